@@ -1,0 +1,39 @@
+// Files, paths and the current directory.
+#ifndef PLATFORM_FILE_SYSTEM_H_
+#define PLATFORM_FILE_SYSTEM_H_
+
+#include <string>
+
+namespace platform {
+
+// The separator of this target's paths: '\\' on Windows, '/' on POSIX.  A
+// path that the system's documents write with "\" is built with this one.
+extern const char kPathSeparator;
+// The separator that never appears in a path of this target: '/' on
+// Windows, '\\' on POSIX.
+extern const char kForeignPathSeparator;
+
+// Joins two path pieces with kPathSeparator ("a" + "b" = "a\b" or "a/b").
+std::string JoinPath(const std::string& directory, const std::string& name);
+
+// Turns a path written with "\" into this target's form (no change on
+// Windows).
+std::string NativePath(const std::string& windows_path);
+
+// True when `path` names an existing file or directory.
+bool FileExists(const std::string& path);
+
+// Copies the file `from` to `to`, replacing `to`.  A plain copy through the
+// file system.  Returns true on success.
+bool CopyFileTo(const std::string& from, const std::string& to);
+
+// The current directory of the process, without a trailing separator
+// (empty when it cannot be read).
+std::string GetCurrentDirectoryPath();
+
+// Changes the current directory.  Returns true on success.
+bool SetCurrentDirectoryPath(const std::string& path);
+
+}  // namespace platform
+
+#endif  // PLATFORM_FILE_SYSTEM_H_

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Builds the Linux target and runs every test.
+#   scripts/run-tests.sh              the normal build (build/)
+#   scripts/run-tests.sh --sanitize   with AddressSanitizer and UBSan (build-asan/)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+
+build=build
+flags=()
+if [ "${1:-}" = "--sanitize" ]; then
+  build=build-asan
+  flags=(-DVEXA_SANITIZE=ON -DVEXA_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug)
+fi
+jobs=$(nproc)
+cmake -S . -B "$build" -G Ninja "${flags[@]}"
+cmake --build "$build" -j "$jobs"
+ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300
