@@ -1,7 +1,7 @@
 #include "platform/file_system.h"
 
 #include <cerrno>
-#include <cstdio>
+#include <cstddef>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,38 +18,67 @@ bool FileExists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0;
 }
 
-bool CopyFileTo(const std::string& from, const std::string& to) {
-  int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) return false;
-  int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (out < 0) {
-    ::close(in);
-    return false;
+namespace {
+
+// Closes a descriptor on every path.
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
   }
-  bool ok = true;
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+
+  int get() const { return fd_; }
+  // Closes now; false when the last writes failed to reach the file.
+  bool Close() {
+    int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0;
+  }
+
+ private:
+  int fd_;
+};
+
+bool WriteAll(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    ssize_t w = ::write(fd, data, size);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return false;
+    data += w;
+    size -= static_cast<std::size_t>(w);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool CopyFileTo(const std::string& from, const std::string& to) {
+  FileDescriptor in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+  if (in.get() < 0) return false;
+  struct stat source;
+  // Only a regular file is copied; the target is not touched otherwise.
+  if (::fstat(in.get(), &source) != 0 || !S_ISREG(source.st_mode)) return false;
+
+  // Not truncated at open: the target may be the source under another name.
+  FileDescriptor out(::open(to.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, source.st_mode & 0777));
+  if (out.get() < 0) return false;
+  struct stat target;
+  if (::fstat(out.get(), &target) != 0) return false;
+  if (target.st_dev == source.st_dev && target.st_ino == source.st_ino) return false;
+  if (::ftruncate(out.get(), 0) != 0) return false;
+
   std::vector<char> buffer(65536);
   for (;;) {
-    ssize_t n = ::read(in, buffer.data(), buffer.size());
+    ssize_t n = ::read(in.get(), buffer.data(), buffer.size());
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = (n == 0);
-      break;
-    }
-    ssize_t done = 0;
-    while (done < n) {
-      ssize_t w = ::write(out, buffer.data() + done, static_cast<size_t>(n - done));
-      if (w < 0 && errno == EINTR) continue;
-      if (w <= 0) {
-        ok = false;
-        break;
-      }
-      done += w;
-    }
-    if (!ok) break;
+    if (n < 0) return false;
+    if (n == 0) break;
+    if (!WriteAll(out.get(), buffer.data(), static_cast<std::size_t>(n))) return false;
   }
-  ::close(in);
-  if (::close(out) != 0) ok = false;
-  return ok;
+  return out.Close();
 }
 
 std::string GetCurrentDirectoryPath() {

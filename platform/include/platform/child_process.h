@@ -16,7 +16,9 @@ namespace platform {
 // joined by blanks, started with a hidden window.
 // Returns false (and leaves `output` empty) when the pipe or the process
 // cannot be created.  `exit_code`, when given, receives the program's exit
-// status (127 when it could not be run).
+// status (127 when it could not be run; 128 + the signal number when a
+// signal ended it on POSIX; -1 when the status could not be collected).
+// `output` may be nullptr when the text is not wanted.
 bool RunAndCaptureOutput(const std::vector<std::string>& argv,
                          std::size_t max_bytes, std::string* output,
                          int* exit_code = nullptr);

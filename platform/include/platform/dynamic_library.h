@@ -20,7 +20,8 @@ std::string SharedLibraryFileName(const std::string& base_name);
 LibraryHandle LoadLibraryFile(const std::string& file_name);
 
 // Returns the handle of `file_name` when that library is already loaded in
-// the process, without loading it; nullptr otherwise.
+// the process, without loading it; nullptr otherwise.  A bare file name
+// matches the library wherever it was loaded from, as on Windows.
 LibraryHandle FindLoadedLibrary(const std::string& file_name);
 
 // Returns the address of the exported symbol `name`, or nullptr.

@@ -23,8 +23,9 @@ enum class OracleHomeLookup {
 
 // Reads ORACLE_HOME: on Windows the REG_SZ or REG_EXPAND_SZ value (expanded)
 // under HKLM\SYSTEM\CurrentControlSet\Control\Session Manager\Environment,
-// at most 256 bytes; on POSIX the environment variable.  `value` is set only
-// for kFound.
+// at most 256 bytes; on POSIX the environment variable.  A value that is
+// empty or does not fit into 256 bytes with its terminator is kNotConfigured
+// (never cut short).  `value` is set only for kFound.
 OracleHomeLookup ReadOracleHome(std::string* value);
 
 }  // namespace platform
