@@ -36,11 +36,28 @@ extern int g_logThreshold;
 int GetLogThreshold();
 void SetLogThreshold(int threshold);
 
-// Replace the output and flush hooks (by default: standard output).
+// Replace the output and flush hooks (by default: standard output).  A
+// null hook restores the standard-output one.  REQUIRES: no record is being
+// written meanwhile (the hooks are set while the library loads).
 void SetLogOutput(LogOutputFunc output);
 void SetLogFlush(LogFlushFunc flush);
 // Restores the standard-output hooks.
 void ResetLogHooks();
+// Calls the current flush hook.
+void FlushLog();
+
+// The 6-character name of `level` as written in a record ("DEBUG ",
+// "INFO  "); "      " for a number outside the levels.
+const char* LogLevelName(LogLevel level);
+
+// Appends the thread id field of a record: `thread_id` right-aligned in
+// five columns and a blank ("%5d "); an id of six or more digits is
+// written in full, so the field grows.
+void AppendLogThreadId(LogStream& stream, int thread_id);
+
+// The threshold the library starts with: 0 when the environment variable
+// "strbase_LOG_TRACE" exists (any value), 1 otherwise.
+int InitialLogThreshold();
 
 // One record while it is being composed.  Not copyable; lives for one
 // statement.
@@ -59,7 +76,10 @@ class LogRecord {
   LogStream& stream() { return stream_; }
 
  private:
+  // Writes the record's opening: time stamp, thread id, level name.
   void Open();
+  // Writes the closing (" - ", source name, ':', line, line feed).
+  void Close();
 
   int64_t time_;
   LogStream stream_;
@@ -69,9 +89,12 @@ class LogRecord {
   const char* basename_;
 };
 
+// The empty branch keeps a caller's own "else" from binding to the
+// threshold test: "if (ok) LOG_DEBUG << x; else Undo();" stays as written.
 #define LOG_DEBUG_AT(line)                 \
-  if (g_logThreshold <= 1)                 \
-  LogRecord(__FILE__, (line), __PRETTY_FUNCTION__).stream()
+  if (g_logThreshold > 1) {                \
+  } else                                   \
+    LogRecord(__FILE__, (line), __PRETTY_FUNCTION__).stream()
 #define LOG_DEBUG LOG_DEBUG_AT(__LINE__)
 #define LOG_WARN LogRecord(__FILE__, __LINE__, LogLevel::kWarn).stream()
 #define LOG_ERROR LogRecord(__FILE__, __LINE__, LogLevel::kError).stream()
