@@ -1,0 +1,60 @@
+#include "pvlog/PVLogFallback.h"
+
+#include <cstdio>
+#include <ctime>
+
+#include "platform/clock.h"
+#include "platform/file_system.h"
+
+namespace {
+
+const char kWindowsFallbackPath[] = "C:\\ZephError.log";
+const char kFallbackFileName[] = "ZephError.log";
+const char kFallbackMessage[] = "写日志异常！";
+const char kFallbackWriteFailure[] = "[CPVLog::WriteFile]出现严重异常！";
+
+}  // namespace
+
+std::string PVLogFallbackFilePath() {
+  // The path names a drive, which only a target whose separator is '\'
+  // (Windows) has.
+  if (platform::kPathSeparator == '\\') return kWindowsFallbackPath;
+  return platform::JoinPath(platform::GetCurrentDirectoryPath(),
+                            kFallbackFileName);
+}
+
+std::string PVLogFallbackLine(int64_t seconds) {
+  std::tm local = {};
+  bool converted = platform::ToLocalTime(seconds, &local);
+  char stamp[96];
+  if (converted) {
+    std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d %02d:%02d:%02d ",
+                  local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                  local.tm_hour, local.tm_min, local.tm_sec);
+  } else {
+    std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d %02d:%02d:%02d ", 0, 0,
+                  0, 0, 0, 0);
+  }
+  std::string line(stamp);
+  line += "  ";
+  line += kFallbackMessage;
+  line += '\n';
+  return line;
+}
+
+bool WritePVLogFallbackLine() {
+  bool written = false;
+  try {
+    const std::string line =
+        PVLogFallbackLine(platform::CurrentClock()->NowSeconds());
+    std::FILE* file = std::fopen(PVLogFallbackFilePath().c_str(), "ab");
+    if (file != nullptr) {
+      written = std::fwrite(line.data(), 1, line.size(), file) == line.size();
+      if (std::fclose(file) != 0) written = false;
+    }
+  } catch (...) {
+    written = false;
+  }
+  if (!written) std::puts(kFallbackWriteFailure);
+  return written;
+}
