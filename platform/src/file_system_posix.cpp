@@ -94,6 +94,10 @@ std::string GetCurrentDirectoryPath() {
   }
 }
 
+std::string SystemDriveFilePath(const std::string& name) {
+  return JoinPath(GetCurrentDirectoryPath(), name);
+}
+
 bool SetCurrentDirectoryPath(const std::string& path) {
   return ::chdir(path.c_str()) == 0;
 }

@@ -34,6 +34,10 @@ std::string GetCurrentDirectoryPath() {
   return std::string();
 }
 
+std::string SystemDriveFilePath(const std::string& name) {
+  return "C:\\" + name;
+}
+
 bool SetCurrentDirectoryPath(const std::string& path) {
   return ::SetCurrentDirectoryA(path.c_str()) != 0;
 }

@@ -111,4 +111,13 @@ TEST(PlatformFileSystem, CurrentDirectoryRoundTrip) {
   EXPECT_EQ(original, GetCurrentDirectoryPath());
 }
 
+TEST(PlatformFileSystem, SystemDriveFileLivesInTheCurrentDirectory) {
+  ScratchDirectory dir;
+  const std::string original = GetCurrentDirectoryPath();
+  ASSERT_TRUE(SetCurrentDirectoryPath(dir.path()));
+  const std::string current = GetCurrentDirectoryPath();
+  EXPECT_EQ(current + "/ZephError.log", platform::SystemDriveFilePath("ZephError.log"));
+  ASSERT_TRUE(SetCurrentDirectoryPath(original));
+}
+
 }  // namespace

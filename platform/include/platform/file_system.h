@@ -27,6 +27,11 @@ bool FileExists(const std::string& path);
 // file system.  Returns true on success.
 bool CopyFileTo(const std::string& from, const std::string& to);
 
+// Where a file that the system keeps at the root of the system drive lives:
+// "C:\<name>" on Windows; on POSIX, which has no drive, the current
+// directory joined with `name`.
+std::string SystemDriveFilePath(const std::string& name);
+
 // The current directory of the process, without a trailing separator
 // (empty when it cannot be read).
 std::string GetCurrentDirectoryPath();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/ResultCodes.h"
+#include "eventlog/EventLogMessages.h"
 #include "log/Logging.h"
 #include "hostapi/HostFunctions.h"
 #include "params/GetField.h"
@@ -15,18 +16,18 @@ const char kBandSeparator = ';';
 const char kRatioSeparator = '|';
 
 void Report(const EventReporter& report, const char* text) {
-  if (report) report(hostapi::kEventFailure, kStartTextTitle, text);
+  if (report) report(hostapi::kEventFailure, kTitleStartParam, text);
 }
 
 }  // namespace
 
 int ParseStartText(const char* text, BaseParam* param, const EventReporter& report) {
   if (text == nullptr) {
-    Report(report, kStartTextMissing);
+    Report(report, kTextStartParamFailed);
     return kResultFailed;
   }
   if (*text == '\0') {
-    Report(report, kStartTextEmpty);
+    Report(report, kTextStartParamEmpty);
     return kResultFailed;
   }
   if (param == nullptr) return kResultFailed;

@@ -14,15 +14,11 @@
 // event log.  The scheme object routes it to its event-log writer.
 using EventReporter = std::function<void(char eventType, const char* title, const char* text)>;
 
-// Title and texts of the messages about a missing or empty start text.
-inline constexpr char kStartTextTitle[] = "传入策略参数";
-inline constexpr char kStartTextMissing[] = "传入策略参数失败";
-inline constexpr char kStartTextEmpty[] = "传入策略参数为空";
-
 // Sets param->iRespMinAmount and the six bands 0-5 of
 // param->mapIntervalRatio from `text` (missing parts read as 0) and traces
 // the values at DEBUG.  Returns kResultOk.  A null or empty text is reported
-// through `report` (event type hostapi::kEventFailure; `report` may be
+// through `report` (event type hostapi::kEventFailure, title
+// kTitleStartParam, text kTextStartParamFailed or kTextStartParamEmpty; `report` may be
 // empty), leaves *param unchanged and returns kResultFailed.
 // REQUIRES: param.
 int ParseStartText(const char* text, BaseParam* param, const EventReporter& report);

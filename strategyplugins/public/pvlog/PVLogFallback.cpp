@@ -8,7 +8,6 @@
 
 namespace {
 
-const char kWindowsFallbackPath[] = "C:\\ZephError.log";
 const char kFallbackFileName[] = "ZephError.log";
 const char kFallbackMessage[] = "写日志异常！";
 const char kFallbackWriteFailure[] = "[CPVLog::WriteFile]出现严重异常！";
@@ -16,11 +15,7 @@ const char kFallbackWriteFailure[] = "[CPVLog::WriteFile]出现严重异常！";
 }  // namespace
 
 std::string PVLogFallbackFilePath() {
-  // The path names a drive, which only a target whose separator is '\'
-  // (Windows) has.
-  if (platform::kPathSeparator == '\\') return kWindowsFallbackPath;
-  return platform::JoinPath(platform::GetCurrentDirectoryPath(),
-                            kFallbackFileName);
+  return platform::SystemDriveFilePath(kFallbackFileName);
 }
 
 std::string PVLogFallbackLine(int64_t seconds) {

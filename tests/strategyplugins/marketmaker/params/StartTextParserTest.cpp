@@ -8,6 +8,7 @@
 
 #include "RecordCapture.h"
 #include "common/ResultCodes.h"
+#include "eventlog/EventLogMessages.h"
 #include "hostapi/HostFunctions.h"
 
 namespace {
@@ -98,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ParamsStartTextRejects,
 
 TEST_F(ParamsStartText, MessagesAreGbk) {
   EXPECT_EQ(hostapi::kEventFailure, 51);
-  EXPECT_EQ(std::string("\xB4\xAB\xC8\xEB\xB2\xDF\xC2\xD4\xB2\xCE\xCA\xFD"), kStartTextTitle);
+  EXPECT_EQ(std::string("\xB4\xAB\xC8\xEB\xB2\xDF\xC2\xD4\xB2\xCE\xCA\xFD"), kTitleStartParam);
 }
 
 TEST_F(ParamsStartText, WorksWithoutReporter) {
