@@ -1,0 +1,30 @@
+// The service "HQTRAN_BATCH": a packed request with the columns
+// vc_report_code and c_market_no, one row per wanted instrument, answered by
+// a packed reply with one quote row per known instrument (ErrCode "0").
+// Codes the feed does not know, or knows on another market, are left out.
+// When no row can be answered, or the request cannot be read, the reply is
+// a single row with ErrCode "-1" and the reason in ErrMsg.
+#ifndef STANDINS_MDSERVER_HQSERVICE_MARKETDATASERVICE_H_
+#define STANDINS_MDSERVER_HQSERVICE_MARKETDATASERVICE_H_
+
+#include <string>
+
+#include "feed/QuoteFeed.h"
+
+namespace mdserver {
+
+// ErrCode values and ErrMsg texts of the replies.
+extern const char kErrCodeOk[];
+extern const char kErrCodeFailed[];
+extern const char kMsgBadRequest[];
+extern const char kMsgNoReportCode[];
+extern const char kMsgNoKnownCode[];
+
+// Moves the feed one step and answers `request` (the bytes received, which
+// may carry text after the packed part).  Returns the packed reply without
+// its final 0x00, ready to travel as a STRING.
+std::string ServeMarketData(QuoteFeed* feed, const std::string& request);
+
+}  // namespace mdserver
+
+#endif  // STANDINS_MDSERVER_HQSERVICE_MARKETDATASERVICE_H_

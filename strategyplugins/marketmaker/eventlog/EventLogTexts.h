@@ -1,0 +1,30 @@
+// The operator messages that carry a value (an option code, a reason, an
+// order's batch and serial number), built from their fixed pieces.
+#ifndef STRATEGYPLUGINS_MARKETMAKER_EVENTLOG_EVENTLOGTEXTS_H_
+#define STRATEGYPLUGINS_MARKETMAKER_EVENTLOG_EVENTLOGTEXTS_H_
+
+#include <string>
+
+// "期权：" + reportCode + "委托价格不符，无法下达委托" (title kTitleEntrustInfo,
+// warning).
+std::string PriceMismatchText(const std::string& reportCode);
+
+// "委托失败，失败原因：" + reason: a refused order (title kTitleEntrustFailed
+// with the reply's ErrMsg, or kTitleEntrustReply with a result line's reason).
+std::string EntrustFailedReasonText(const std::string& reason);
+
+// "委托失败，失败信息：" + errorInfo (title kTitleEntrustInfo).
+std::string EntrustFailedInfoText(const std::string& errorInfo);
+
+// "委托成功，委托批号:" + batch + ",委托序号:" + serial (title
+// kTitleEntrustReply, success).
+std::string EntrustAcceptedText(const std::string& batch, const std::string& serial);
+
+// "委托成功，但触犯预警类风控，委托批号:" + batch + ",委托序号:" + serial
+// (title kTitleEntrustReply, warning).
+std::string EntrustAcceptedWithWarningText(const std::string& batch, const std::string& serial);
+
+// "撤单失败，失败原因：" + reason (title kTitleRevokeFailed).
+std::string RevokeFailedReasonText(const std::string& reason);
+
+#endif  // STRATEGYPLUGINS_MARKETMAKER_EVENTLOG_EVENTLOGTEXTS_H_
