@@ -1,0 +1,21 @@
+// Exit statuses of the host program.
+#ifndef STANDINS_HOST_PROGRAM_HOSTEXITCODES_H_
+#define STANDINS_HOST_PROGRAM_HOSTEXITCODES_H_
+
+namespace host {
+
+constexpr int kExitOk = 0;
+// The command line is wrong.
+constexpr int kExitUsage = 1;
+// The configuration is wrong (the message names file and line), or the
+// working directory or event-log file cannot be used.
+constexpr int kExitConfig = 2;
+// The plug-in library or one of its exports is missing.
+constexpr int kExitPlugin = 3;
+// The run completed, but the plug-in misused the host's objects or left
+// message objects behind (see the report at the end).
+constexpr int kExitPluginMisuse = 4;
+
+}  // namespace host
+
+#endif  // STANDINS_HOST_PROGRAM_HOSTEXITCODES_H_

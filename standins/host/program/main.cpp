@@ -1,0 +1,93 @@
+// vexa-host: the stand-in of the host strategy server.  Loads a strategy
+// plug-in, starts the schemes of its configuration and runs them; see
+// HostOptions.h for the command line and examples/ for configurations.
+#include <cstdio>
+#include <string>
+
+#include "config/HostConfig.h"
+#include "platform/file_system.h"
+#include "program/BuiltInServices.h"
+#include "program/HostExitCodes.h"
+#include "program/HostOptions.h"
+#include "program/HostSession.h"
+#include "program/HostSystem.h"
+#include "text/TextEncoding.h"
+
+namespace {
+
+constexpr const char kProgramName[] = "vexa-host";
+// The folder of the plug-in's log files, under the working directory.
+constexpr const char kLogFolder[] = "log";
+// The plug-in's installation settings, in the working directory.
+constexpr const char kInstallationFile[] = "if-config.xml";
+
+int Fail(int status, const std::string& message) {
+  std::fprintf(stderr, "%s: %s\n", kProgramName, message.c_str());
+  return status;
+}
+
+// `path` made absolute against the current directory.
+std::string Absolute(const std::string& path) {
+  if (path.empty() || host::IsAbsoluteFilePath(path)) return path;
+  return platform::JoinPath(platform::GetCurrentDirectoryPath(), path);
+}
+
+void WriteToTerminal(const std::string& line) {
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  host::HostOptions options;
+  std::string error;
+  if (!host::ParseHostOptions(argc, argv, &options, &error)) {
+    std::fprintf(stderr, "%s: %s\n%s", kProgramName, error.c_str(), host::HostUsage());
+    return host::kExitUsage;
+  }
+  if (options.help) {
+    std::fputs(host::HostUsage(), stdout);
+    return host::kExitOk;
+  }
+  host::HostConfig config;
+  host::ConfigError config_error;
+  if (!host::LoadHostConfig(options.config_path, &config, &config_error)) {
+    return Fail(host::kExitConfig, config_error.ToString());
+  }
+  host::ApplyHostOptions(options, &config);
+  if (config.plugin_path.empty()) {
+    return Fail(host::kExitConfig, config.file +
+                                       ": no plug-in library: set 'plugin' in [host] "
+                                       "or give --plugin");
+  }
+  // Paths are fixed before the working directory changes.
+  config.plugin_path = Absolute(config.plugin_path);
+  config.workdir = Absolute(config.workdir);
+  if (!platform::SetCurrentDirectoryPath(config.workdir)) {
+    return Fail(host::kExitConfig,
+                "cannot enter the working directory '" + config.workdir + "'");
+  }
+  if (!host::EnsureDirectory(kLogFolder)) {
+    return Fail(host::kExitConfig, "cannot create the folder '" +
+                                       platform::JoinPath(config.workdir, kLogFolder) + "'");
+  }
+  std::string encoding = options.terminal_encoding.empty() ? host::TerminalEncoding()
+                                                           : options.terminal_encoding;
+  host::HostSession session(config, encoding, WriteToTerminal);
+  if (!session.event_log()->OpenFile(config.event_log, &error)) {
+    return Fail(host::kExitConfig, error);
+  }
+  if (!platform::FileExists(kInstallationFile)) {
+    session.event_log()->WriteHostNote(
+        '2', "host",
+        std::string("no ") + kInstallationFile + " in the working directory " +
+            config.workdir + ": the plug-in will find no installation settings");
+  }
+  host::RegisterBuiltInServices(config, session.tasks(), session.services());
+  host::InstallStopHandlers();
+  session.SetStopCheck(host::StopRequested);
+  int status = session.Run(&error);
+  if (status == host::kExitPlugin) return Fail(status, error);
+  return status;
+}
