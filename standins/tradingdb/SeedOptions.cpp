@@ -1,0 +1,97 @@
+#include "tradingdb/SeedOptions.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "qrydll/CivilTime.h"
+
+namespace tradingdb {
+
+const char kSeedUsage[] =
+    "usage: vexa-seed --db PATH [--date YYYYMMDD] [--user U --password P]\n"
+    "                 [--privileged-user U (--privileged-password-cipher HEX |\n"
+    "                  --privileged-password P)] [--cipher-key KEY] [--replace]\n"
+    "Builds a new demo trading day in the SQLite file PATH.\n";
+
+namespace {
+
+qrydll::Outcome Refuse(const std::string& message) {
+  qrydll::Outcome outcome;
+  outcome.code = -1;
+  outcome.message = message;
+  return outcome;
+}
+
+bool ParseTradingDay(const std::string& text, int* day) {
+  if (text.size() != 8 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+  int value = std::atoi(text.c_str());
+  qrydll::CivilTime time;
+  time.year = value / 10000;
+  time.month = value / 100 % 100;
+  time.day = value % 100;
+  if (!qrydll::IsValidCivilTime(time)) return false;
+  *day = value;
+  return true;
+}
+
+}  // namespace
+
+qrydll::Outcome ParseSeedArguments(int argc, const char* const* argv, SeedOptions* options,
+                                   bool* help) {
+  *help = false;
+  SeedOptions parsed;
+  struct TextOption {
+    const char* name;
+    std::string* value;
+  };
+  const TextOption text_options[] = {
+      {"--db", &parsed.db_path},
+      {"--user", &parsed.user},
+      {"--password", &parsed.password},
+      {"--privileged-user", &parsed.privileged_user},
+      {"--privileged-password-cipher", &parsed.privileged_password_cipher},
+      {"--privileged-password", &parsed.privileged_password},
+      {"--cipher-key", &parsed.cipher_key},
+  };
+  for (int i = 1; i < argc; ++i) {
+    const std::string argument = argv[i] ? argv[i] : "";
+    if (argument == "--help" || argument == "-h") {
+      *help = true;
+      return qrydll::Outcome::Success();
+    }
+    if (argument == "--replace") {
+      parsed.replace = true;
+      continue;
+    }
+    if (i + 1 >= argc || argv[i + 1] == nullptr) return Refuse(argument + " needs a value");
+    const std::string value = argv[++i];
+    if (argument == "--date") {
+      if (!ParseTradingDay(value, &parsed.trading_day)) {
+        return Refuse("--date " + value + " is not a date YYYYMMDD");
+      }
+      continue;
+    }
+    bool known = false;
+    for (const TextOption& option : text_options) {
+      if (argument == option.name) {
+        *option.value = value;
+        known = true;
+      }
+    }
+    if (!known) return Refuse("unknown option " + argument);
+  }
+  if (parsed.db_path.empty()) return Refuse("--db PATH is required");
+  if (parsed.user.empty() != parsed.password.empty()) {
+    return Refuse("--user and --password go together");
+  }
+  const bool privileged_secret =
+      !parsed.privileged_password_cipher.empty() || !parsed.privileged_password.empty();
+  if (parsed.privileged_user.empty() == privileged_secret) {
+    return Refuse("--privileged-user goes with --privileged-password-cipher or "
+                  "--privileged-password");
+  }
+  *options = parsed;
+  return qrydll::Outcome::Success();
+}
+
+}  // namespace tradingdb
