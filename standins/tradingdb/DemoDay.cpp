@@ -309,7 +309,7 @@ Outcome PrivilegedSecrets(const SeedOptions& options, std::string* cipher, std::
       return Refuse("--privileged-password-cipher must be 32 hexadecimal digits");
     }
     if (!options.privileged_password.empty() && *plain != options.privileged_password) {
-      return Refuse("--privileged-password-cipher does not encipher --privileged-password");
+      return Refuse("--privileged-password-cipher does not encipher the --privileged-password-env password");
     }
     return Outcome::Success();
   }

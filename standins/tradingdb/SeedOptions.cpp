@@ -3,15 +3,17 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/environment.h"
 #include "qrydll/CivilTime.h"
 
 namespace tradingdb {
 
 const char kSeedUsage[] =
-    "usage: vexa-seed --db PATH [--date YYYYMMDD] [--user U --password P]\n"
+    "usage: vexa-seed --db PATH [--date YYYYMMDD] [--user U --password-env VAR]\n"
     "                 [--privileged-user U (--privileged-password-cipher HEX |\n"
-    "                  --privileged-password P)] [--cipher-key KEY] [--replace]\n"
-    "Builds a new demo trading day in the SQLite file PATH.\n";
+    "                  --privileged-password-env VAR)] [--cipher-key KEY] [--replace]\n"
+    "Builds a new demo trading day in the SQLite file PATH.  Passwords are read\n"
+    "from the environment variables named, never from the command line.\n";
 
 namespace {
 
@@ -44,13 +46,15 @@ qrydll::Outcome ParseSeedArguments(int argc, const char* const* argv, SeedOption
     const char* name;
     std::string* value;
   };
+  struct SecretOption {
+    const char* name;
+    std::string* value;
+  };
   const TextOption text_options[] = {
       {"--db", &parsed.db_path},
       {"--user", &parsed.user},
-      {"--password", &parsed.password},
       {"--privileged-user", &parsed.privileged_user},
       {"--privileged-password-cipher", &parsed.privileged_password_cipher},
-      {"--privileged-password", &parsed.privileged_password},
       {"--cipher-key", &parsed.cipher_key},
   };
   for (int i = 1; i < argc; ++i) {
@@ -71,7 +75,21 @@ qrydll::Outcome ParseSeedArguments(int argc, const char* const* argv, SeedOption
       }
       continue;
     }
+    // A password is named by the variable that holds it: the command line of
+    // a process is visible to every user of the machine.
+    const SecretOption secret_options[] = {
+        {"--password-env", &parsed.password},
+        {"--privileged-password-env", &parsed.privileged_password},
+    };
     bool known = false;
+    for (const SecretOption& option : secret_options) {
+      if (argument == option.name) {
+        if (!platform::ReadEnvironmentVariable(value, option.value) || option.value->empty()) {
+          return Refuse(argument + ": the environment variable " + value + " is not set");
+        }
+        known = true;
+      }
+    }
     for (const TextOption& option : text_options) {
       if (argument == option.name) {
         *option.value = value;
@@ -82,13 +100,13 @@ qrydll::Outcome ParseSeedArguments(int argc, const char* const* argv, SeedOption
   }
   if (parsed.db_path.empty()) return Refuse("--db PATH is required");
   if (parsed.user.empty() != parsed.password.empty()) {
-    return Refuse("--user and --password go together");
+    return Refuse("--user and --password-env go together");
   }
   const bool privileged_secret =
       !parsed.privileged_password_cipher.empty() || !parsed.privileged_password.empty();
   if (parsed.privileged_user.empty() == privileged_secret) {
     return Refuse("--privileged-user goes with --privileged-password-cipher or "
-                  "--privileged-password");
+                  "--privileged-password-env");
   }
   *options = parsed;
   return qrydll::Outcome::Success();

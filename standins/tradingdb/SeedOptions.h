@@ -1,7 +1,9 @@
 // The command line of vexa-seed:
-//   vexa-seed --db PATH [--date YYYYMMDD] [--user U --password P]
+//   vexa-seed --db PATH [--date YYYYMMDD] [--user U --password-env VAR]
 //             [--privileged-user U (--privileged-password-cipher HEX |
-//              --privileged-password P)] [--cipher-key KEY] [--replace]
+//              --privileged-password-env VAR)] [--cipher-key KEY] [--replace]
+// Passwords come from the environment variables named, never from the
+// command line.
 #ifndef STANDINS_TRADINGDB_SEEDOPTIONS_H_
 #define STANDINS_TRADINGDB_SEEDOPTIONS_H_
 

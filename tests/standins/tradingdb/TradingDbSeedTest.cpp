@@ -10,6 +10,7 @@
 
 #include "crypto/PasswordCipher.h"
 #include "platform/child_process.h"
+#include "platform/environment.h"
 #include "platform/file_system.h"
 #include "qrydll/LoadedQrydll.h"
 #include "standins/tradingdb/CatalogueStatements.h"
@@ -38,8 +39,13 @@ SeedRun RunSeed(const std::vector<std::string>& arguments) {
   return run;
 }
 
+// The variable through which the tests hand vexa-seed the limited account's
+// password.
+const char kSeedPasswordVariable[] = "VEXA_TEST_SEED_PASSWORD";
+
 std::vector<std::string> DemoArguments(const std::string& path) {
-  return {"--db", path, "--date", "20261222", "--user", "vexa", "--password", "Limited#1",
+  platform::WriteEnvironmentVariable(kSeedPasswordVariable, "Limited#1");
+  return {"--db", path, "--date", "20261222", "--user", "vexa", "--password-env", kSeedPasswordVariable,
           "--privileged-user", "dba", "--privileged-password-cipher", kPrivilegedCipher};
 }
 
@@ -67,8 +73,9 @@ std::string Dump(const std::string& path, const std::string& table) {
 }
 
 TEST(TradingDbSeedOptions, ReadsTheCommandLine) {
+  ScopedVariable password(kSeedPasswordVariable, "p");
   const char* const argv[] = {"vexa-seed", "--db", "x.db", "--date", "20240229", "--user", "u",
-                              "--password", "p", "--privileged-user", "dba",
+                              "--password-env", kSeedPasswordVariable, "--privileged-user", "dba",
                               "--privileged-password-cipher", "ABC", "--replace"};
   tradingdb::SeedOptions options;
   bool help = false;
@@ -76,6 +83,7 @@ TEST(TradingDbSeedOptions, ReadsTheCommandLine) {
   EXPECT_EQ(options.db_path, "x.db");
   EXPECT_EQ(options.trading_day, 20240229);
   EXPECT_EQ(options.user, "u");
+  EXPECT_EQ(options.password, "p");
   EXPECT_EQ(options.privileged_password_cipher, "ABC");
   EXPECT_TRUE(options.replace);
 
@@ -86,7 +94,12 @@ TEST(TradingDbSeedOptions, ReadsTheCommandLine) {
       {"vexa-seed", "--db", "x.db", "--date", "2026-12-22"},
       {"vexa-seed", "--db", "x.db", "--user", "u"},
       {"vexa-seed", "--db", "x.db", "--privileged-user", "dba"},
-      {"vexa-seed", "--db", "x.db", "--privileged-password", "p"},
+      {"vexa-seed", "--db", "x.db", "--privileged-password-env", kSeedPasswordVariable},
+      // Passwords are never taken from the command line.
+      {"vexa-seed", "--db", "x.db", "--user", "u", "--password", "p"},
+      {"vexa-seed", "--db", "x.db", "--privileged-user", "dba", "--privileged-password", "p"},
+      // A named variable that is not set.
+      {"vexa-seed", "--db", "x.db", "--user", "u", "--password-env", "VEXA_TEST_UNSET_VARIABLE"},
       {"vexa-seed", "--db", "x.db", "--colour", "red"},
   };
   for (const auto& args : refused) {
@@ -227,8 +240,9 @@ TEST_F(TradingDbSeed, ExistingFileIsKeptUnlessReplaced) {
 
 TEST_F(TradingDbSeed, TradingDayDefaultsToTheDatabaseClock) {
   ScopedVariable now("VEXA_QRYDLL_NOW", "2027-03-15 09:00:00");
-  SeedRun run = RunSeed({"--db", path_, "--privileged-user", "dba", "--privileged-password",
-                         kPrivilegedPlain});
+  ScopedVariable privileged("VEXA_TEST_SEED_PRIVILEGED", kPrivilegedPlain);
+  SeedRun run = RunSeed({"--db", path_, "--privileged-user", "dba", "--privileged-password-env",
+                         "VEXA_TEST_SEED_PRIVILEGED"});
   ASSERT_EQ(run.exit_code, 0) << run.output;
   EXPECT_NE(run.output.find("no limited account"), std::string::npos);
   EXPECT_EQ(Dump(path_, "tsysteminfo"), "20270315|Vexa demo|\n");
