@@ -4,9 +4,13 @@
 
 #include <random>
 
-#include "qrydll/Sha256.h"
+#include "shared/Sha256.h"
 
 namespace qrydll {
+
+using standin::Sha256;
+using standin::Sha256Digest;
+using standin::ToHex;
 
 const char kAccountTableName[] = "vexa_db_account";
 

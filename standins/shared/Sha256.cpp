@@ -1,8 +1,8 @@
-#include "qrydll/Sha256.h"
+#include "shared/Sha256.h"
 
 #include <cstring>
 
-namespace qrydll {
+namespace standin {
 namespace {
 
 constexpr std::uint32_t kRoundConstants[64] = {
@@ -117,4 +117,4 @@ std::string Sha256Hex(const std::string& text) {
   return ToHex(digest.data(), digest.size());
 }
 
-}  // namespace qrydll
+}  // namespace standin

@@ -1,13 +1,14 @@
-// SHA-256 (FIPS 180-4), for the salted password hashes of the account table.
-#ifndef STANDINS_QRYDLL_SHA256_H_
-#define STANDINS_QRYDLL_SHA256_H_
+// SHA-256 (FIPS 180-4), shared by the stand-ins: the query library's salted
+// password hashes and the Tuxedo client's challenge and response.
+#ifndef STANDINS_SHARED_SHA256_H_
+#define STANDINS_SHARED_SHA256_H_
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
-namespace qrydll {
+namespace standin {
 
 using Sha256Digest = std::array<std::uint8_t, 32>;
 
@@ -35,6 +36,6 @@ std::string Sha256Hex(const std::string& text);
 // Returns `bytes` as lower-case hexadecimal.
 std::string ToHex(const std::uint8_t* bytes, std::size_t size);
 
-}  // namespace qrydll
+}  // namespace standin
 
-#endif  // STANDINS_QRYDLL_SHA256_H_
+#endif  // STANDINS_SHARED_SHA256_H_

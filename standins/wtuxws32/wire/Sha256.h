@@ -1,5 +1,6 @@
-// SHA-256 (FIPS 180-4) and HMAC-SHA-256 (RFC 2104), for the challenge and
-// response of the client's login: the password itself never travels.
+// HMAC-SHA-256 (RFC 2104) over the stand-ins' shared SHA-256, for the
+// challenge and response of the client's login: the password itself never
+// travels.
 #ifndef STANDINS_WTUXWS32_WIRE_SHA256_H_
 #define STANDINS_WTUXWS32_WIRE_SHA256_H_
 
