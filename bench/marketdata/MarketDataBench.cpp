@@ -1,0 +1,211 @@
+// GetMarketData for 2,000 options against the real server through the
+// client library, its parts (packing the request, decoding the reply), and
+// a bare loopback echo that moves the same request and reply bytes.  The
+// goal: the whole GetMarketData within twice the echo.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+#include "MdServerProcess.h"
+#include "marketdata/MarketData.h"
+#include "marketdata/QuoteReplyReader.h"
+#include "marketdata/QuoteRequest.h"
+#include "marketdata/TuxedoBinding.h"
+#include "marketdata/TuxedoClient.h"
+#include "net/Socket.h"
+#include "service/Packer.h"
+
+namespace {
+
+const int kQuotes = 2000;
+const int kWaitMs = 5000;
+
+std::string Code(int i) { return std::to_string(10000001 + i); }
+
+std::map<std::string, std::string> Options() {
+  std::map<std::string, std::string> options;
+  for (int i = 0; i < kQuotes; ++i) options[Code(i)] = "1";
+  return options;
+}
+
+// The server with 2,000 options, a joined client, and one reply kept.
+struct Service {
+  bool ok = false;
+  std::string instruments;
+  MdServerProcess server;
+  CTuxedoClient client{BindTuxedo()};
+  std::string request;  // as sent, with the id parts
+  std::string reply;
+
+  Service() {
+    instruments = "/tmp/MarketDataBench." + std::to_string(::getpid()) + ".csv";
+    {
+      std::ofstream file(instruments);
+      file << "U,510050,1,50ETF,2.5,0.2\n";
+      for (int i = 0; i < kQuotes; ++i) {
+        file << (i % 2 ? "P," : "C,") << Code(i) << ",1,opt" << i << ",510050,"
+             << 2.0 + 0.05 * (i % 20) << "," << 10 + i % 200 << "\n";
+      }
+    }
+    if (!client.bound() || !server.Start({"--instruments", instruments})) return;
+    if (client.TuxedoInit("127.0.0.1:" + std::to_string(server.port()),
+                          MdServerProcess::kPassword) != 0) {
+      return;
+    }
+    CPacker packer;
+    BuildQuoteRequest(Options(), &packer);
+    request = packer.Pack();
+    request.pop_back();
+    ok = client.CallService(request, &reply) == 0;
+    request += "<l_org_id>0</l_org_id><l_dept_id>0</l_dept_id>";
+  }
+  ~Service() { std::remove(instruments.c_str()); }
+};
+
+Service& TheService() {
+  static Service service;
+  return service;
+}
+
+// A loopback peer that answers every length-prefixed message with the
+// kept reply, as bare bytes.
+struct Echo {
+  bool ok = false;
+  wtuxnet::Socket listener;
+  wtuxnet::Socket client;
+  std::thread thread;
+
+  explicit Echo(const std::string& reply) {
+    int port = 0;
+    std::string error;
+    if (!wtuxnet::StartSockets() || !wtuxnet::ListenTcp("127.0.0.1", 0, &listener, &port, &error)) {
+      return;
+    }
+    thread = std::thread([this, reply] {
+      wtuxnet::Socket peer;
+      if (wtuxnet::AcceptConnection(listener, kWaitMs, &peer) != wtuxnet::IoStatus::kOk) return;
+      const std::uint32_t reply_length = static_cast<std::uint32_t>(reply.size());
+      std::string message;
+      for (;;) {
+        std::uint32_t length = 0;
+        if (wtuxnet::ReceiveExact(peer, reinterpret_cast<char*>(&length), 4, -1) !=
+            wtuxnet::IoStatus::kOk) {
+          return;
+        }
+        message.resize(length);
+        if (wtuxnet::ReceiveExact(peer, &message[0], length, -1) != wtuxnet::IoStatus::kOk ||
+            wtuxnet::SendAll(peer, reinterpret_cast<const char*>(&reply_length), 4, -1) !=
+                wtuxnet::IoStatus::kOk ||
+            wtuxnet::SendAll(peer, reply.data(), reply.size(), -1) != wtuxnet::IoStatus::kOk) {
+          return;
+        }
+      }
+    });
+    ok = wtuxnet::ConnectTcp("127.0.0.1", port, kWaitMs, &client, &error);
+  }
+  ~Echo() {
+    client.Close();
+    if (thread.joinable()) thread.join();
+  }
+
+  // One exchange: the request out, the reply back.  Returns its length.
+  std::size_t Exchange(const std::string& request, std::string* reply) {
+    const std::uint32_t length = static_cast<std::uint32_t>(request.size());
+    std::uint32_t reply_length = 0;
+    if (wtuxnet::SendAll(client, reinterpret_cast<const char*>(&length), 4, kWaitMs) !=
+            wtuxnet::IoStatus::kOk ||
+        wtuxnet::SendAll(client, request.data(), request.size(), kWaitMs) !=
+            wtuxnet::IoStatus::kOk ||
+        wtuxnet::ReceiveExact(client, reinterpret_cast<char*>(&reply_length), 4, kWaitMs) !=
+            wtuxnet::IoStatus::kOk) {
+      return 0;
+    }
+    reply->resize(reply_length);
+    if (wtuxnet::ReceiveExact(client, &(*reply)[0], reply_length, kWaitMs) !=
+        wtuxnet::IoStatus::kOk) {
+      return 0;
+    }
+    return reply_length;
+  }
+};
+
+void BM_MarketDataGetMarketData2000(benchmark::State& state) {
+  Service& service = TheService();
+  if (!service.ok) {
+    state.SkipWithError("the market-data server or the client library is not available");
+    return;
+  }
+  const std::map<std::string, std::string> options = Options();
+  CMarketData market_data(&service.client);
+  for (auto _ : state) {
+    if (market_data.GetMarketData(options) != 0) {
+      state.SkipWithError("GetMarketData failed");
+      return;
+    }
+  }
+  state.counters["quotes"] = static_cast<double>(market_data.quotes().size());
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * service.reply.size());
+}
+BENCHMARK(BM_MarketDataGetMarketData2000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_MarketDataLoopbackEcho2000(benchmark::State& state) {
+  Service& service = TheService();
+  if (!service.ok) {
+    state.SkipWithError("the market-data server or the client library is not available");
+    return;
+  }
+  Echo echo(service.reply);
+  if (!echo.ok) {
+    state.SkipWithError("no loopback echo");
+    return;
+  }
+  std::string reply;
+  for (auto _ : state) {
+    if (echo.Exchange(service.request, &reply) != service.reply.size()) {
+      state.SkipWithError("the echo failed");
+      return;
+    }
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * service.reply.size());
+}
+BENCHMARK(BM_MarketDataLoopbackEcho2000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_MarketDataPackRequest2000(benchmark::State& state) {
+  const std::map<std::string, std::string> options = Options();
+  for (auto _ : state) {
+    CPacker request;
+    BuildQuoteRequest(options, &request);
+    std::string text = request.Pack();
+    benchmark::DoNotOptimize(text.data());
+  }
+}
+BENCHMARK(BM_MarketDataPackRequest2000)->Unit(benchmark::kMicrosecond);
+
+void BM_MarketDataReadReply2000(benchmark::State& state) {
+  Service& service = TheService();
+  if (!service.ok) {
+    state.SkipWithError("the market-data server or the client library is not available");
+    return;
+  }
+  std::string copy;
+  for (auto _ : state) {
+    copy = service.reply;  // decoded in place
+    QuoteMap quotes;
+    if (ReadQuoteReply(&copy[0], copy.size(), &quotes) != 0) {
+      state.SkipWithError("the reply was refused");
+      return;
+    }
+    benchmark::DoNotOptimize(quotes.size());
+  }
+}
+BENCHMARK(BM_MarketDataReadReply2000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

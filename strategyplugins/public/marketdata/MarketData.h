@@ -1,0 +1,45 @@
+// CMarketData: the market data of one strategy's options, fetched from the
+// service "HQTRAN_BATCH" and kept by report code until the next refresh.
+#ifndef STRATEGYPLUGINS_PUBLIC_MARKETDATA_MARKETDATA_H_
+#define STRATEGYPLUGINS_PUBLIC_MARKETDATA_MARKETDATA_H_
+
+#include <map>
+#include <string>
+
+#include "marketdata/QuoteRecord.h"
+#include "marketdata/QuoteReplyReader.h"
+
+class CTuxedoClient;
+
+class CMarketData {
+ public:
+  // Calls through the process-wide service client (GetTuxedoClient, taken
+  // at the first refresh).
+  CMarketData();
+  // Calls through `client` (not owned), which must outlive this object.
+  explicit CMarketData(CTuxedoClient* client);
+  CMarketData(const CMarketData&) = delete;
+  CMarketData& operator=(const CMarketData&) = delete;
+
+  // Drops every quote held, then asks the service for `options` (report
+  // code -> market number) and keeps a QuoteRecord per row of the reply.
+  // Returns 0, or -1 (logged) when the request could not be made, the
+  // call failed or the reply was rejected; the quotes then stay empty.
+  int GetMarketData(const std::map<std::string, std::string>& options);
+
+  // The quote of `report_code`, or nullptr.  Valid until the next
+  // GetMarketData.
+  const QuoteRecord* FindQuote(const std::string& report_code) const;
+
+  // Every quote held, by report code.
+  const QuoteMap& quotes() const { return m_mapQuote; }
+
+ private:
+  // The service client in use.
+  CTuxedoClient* Client();
+
+  CTuxedoClient* m_client;
+  QuoteMap m_mapQuote;
+};
+
+#endif  // STRATEGYPLUGINS_PUBLIC_MARKETDATA_MARKETDATA_H_

@@ -1,0 +1,26 @@
+// Reads the packed reply of "HQTRAN_BATCH" into QuoteRecords: the error
+// check on its first row, then one record per row, filled by column name.
+// The reply comes from outside and is trusted in nothing: it is decoded
+// within its length only.
+#ifndef STRATEGYPLUGINS_PUBLIC_MARKETDATA_QUOTEREPLYREADER_H_
+#define STRATEGYPLUGINS_PUBLIC_MARKETDATA_QUOTEREPLYREADER_H_
+
+#include <cstddef>
+#include <map>
+#include <string>
+
+#include "marketdata/QuoteRecord.h"
+
+// Quotes by report code, in ascending byte order of the code.
+using QuoteMap = std::map<std::string, QuoteRecord>;
+
+// Decodes the `length` bytes at `text` in place (the separators become
+// NULs) and stores a record per row into `*quotes` under its report code;
+// a later row with the same code replaces the earlier record.  A missing
+// quote column is logged once per row and leaves its field zero or empty.
+// Returns 0, or -1 (logged) when the reply is not in the packed form, is
+// malformed, has no rows, or carries a non-zero ErrCode in its first row.
+// `*quotes` is not cleared first and is left untouched on -1.
+int ReadQuoteReply(char* text, std::size_t length, QuoteMap* quotes);
+
+#endif  // STRATEGYPLUGINS_PUBLIC_MARKETDATA_QUOTEREPLYREADER_H_

@@ -1,0 +1,219 @@
+#include "marketdata/TuxedoClient.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "common/ResultCodes.h"
+#include "config/ConfigSettings.h"
+#include "platform/clock.h"
+#include "pvlog/PVLog.h"
+#include "service/MarketDataColumns.h"
+
+namespace {
+
+// Buffer types and sizes of the client library.
+const char kStringBufferType[] = "STRING";
+const char kTpInitBufferType[] = "TPINIT";
+const long kTpInitBufferSize = 256;
+static_assert(sizeof(TPINIT) <= static_cast<std::size_t>(kTpInitBufferSize),
+              "the TPINIT record fits its buffer");
+const char kListenerAddressPrefix[] = "WSNADDR=//";
+
+// Messages (legacy logger).  The password is in none of them.
+const char kMsgEnter[] = "[initTuxedoRuntimeEnviroment]Enter";
+const char kMsgLeave[] = "[initTuxedoRuntimeEnviroment]Leave";
+const char kMsgJoining[] = "[TuxedoInit]开始连接Tuxedo应用, 地址:%s";
+const char kMsgTpInitAllocFailed[] = "tpalloc分配TPINIT buffer失败！错误号:%d=%s";
+const char kMsgInitFailed[] = "Tuxedo初始化失败！错误号:%d=%s";
+const char kMsgCallServiceName[] = "CallService service name %s";
+const char kMsgCallAllocFailed[] = "服务调用函数CallService内部tpalloc error";
+const char kMsgCallFailed[] = "调用服务 %s 失败, tpErrNo=[%d], tpErrMsg=[%s]\n";
+const char kMsgRejoin[] = "[CallService]tpcall失败, tpErrNo=[%d], 重新连接Tuxedo应用";
+const char kMsgAsIs[] = "%s";
+
+// The id parts appended to every request.
+const char kOrgIdOpen[] = "<l_org_id>";
+const char kOrgIdClose[] = "</l_org_id>";
+const char kDeptIdOpen[] = "<l_dept_id>";
+const char kDeptIdClose[] = "</l_dept_id>";
+
+// printf-style formatting into a string of any length.
+std::string Format(const char* format, ...) PVLOG_PRINTF_FORMAT(1, 2);
+std::string Format(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  va_list copy;
+  va_copy(copy, args);
+  const int needed = std::vsnprintf(nullptr, 0, format, copy);
+  va_end(copy);
+  std::string text;
+  if (needed > 0) {
+    std::vector<char> buffer(static_cast<std::size_t>(needed) + 1);
+    std::vsnprintf(buffer.data(), buffer.size(), format, args);
+    text.assign(buffer.data(), static_cast<std::size_t>(needed));
+  }
+  va_end(args);
+  return text;
+}
+
+// Copies `text` into a TPINIT text field, cut to leave room for its NUL.
+void CopyTpInitText(const std::string& text, char (&field)[kTpInitTextSize]) {
+  const std::size_t length = text.size() < sizeof(field) - 1 ? text.size() : sizeof(field) - 1;
+  std::memcpy(field, text.data(), length);
+  field[length] = '\0';
+}
+
+// The text of a STRING reply: up to its first NUL, never past the
+// `length` bytes the library gave.
+std::string ReplyText(const char* buffer, long length) {
+  if (buffer == nullptr || length <= 0) return std::string();
+  const std::size_t limit = static_cast<std::size_t>(length);
+  const void* end = std::memchr(buffer, '\0', limit);
+  return std::string(buffer, end != nullptr ? static_cast<const char*>(end) - buffer : limit);
+}
+
+bool IsBrokenAssociation(int error) { return error == TPESYSTEM || error == TPEPROTO; }
+
+}  // namespace
+
+CTuxedoClient::CTuxedoClient(const TuxedoFunctions* functions) : functions_(functions) {}
+
+int CTuxedoClient::TuxedoInit(const std::string& address, const std::string& password) {
+  pvWriteDebug(kMsgJoining, address.c_str());
+  {
+    platform::MutexLock lock(&mutex_);
+    address_ = address;
+    password_ = password;
+  }
+  return JoinApplication();
+}
+
+int CTuxedoClient::JoinApplication() {
+  if (!bound()) return kResultFailed;
+  std::string address;
+  std::string password;
+  {
+    platform::MutexLock lock(&mutex_);
+    address = address_;
+    password = password_;
+  }
+  functions_->tpterm();
+
+  char* buffer = functions_->tpalloc(kTpInitBufferType, nullptr, kTpInitBufferSize);
+  if (buffer == nullptr) {
+    const int error = LastErrorNumber();
+    pvWriteError(kMsgTpInitAllocFailed, error, ErrorText(error));
+    return kResultFailed;
+  }
+  const std::string assignment = kListenerAddressPrefix + address;
+  functions_->tuxputenv(assignment.c_str());
+
+  TPINIT* init = reinterpret_cast<TPINIT*>(buffer);
+  std::memset(init, 0, sizeof(TPINIT));
+  CopyTpInitText(password, init->passwd);
+  init->flags = TPMULTICONTEXTS;
+
+  int result = kResultFailed;
+  for (int attempt = 0; attempt < kJoinAttempts; ++attempt) {
+    if (attempt > 0) platform::CurrentClock()->SleepMilliseconds(kJoinRetryDelayMs);
+    if (functions_->tpinit(init) >= 0) {
+      result = kResultOk;
+      break;
+    }
+  }
+  if (result != kResultOk) {
+    const int error = LastErrorNumber();
+    pvWriteError(kMsgInitFailed, error, ErrorText(error));
+  }
+  // The password does not stay behind in the library's buffer.
+  std::memset(init->passwd, 0, sizeof(init->passwd));
+  functions_->tpfree(buffer);
+  return result;
+}
+
+int CTuxedoClient::CallService(const std::string& request, std::string* reply) {
+  std::string text = request;
+  if (kOrgId >= 0) text += kOrgIdOpen + std::to_string(kOrgId) + kOrgIdClose;
+  if (kDeptId >= 0) text += kDeptIdOpen + std::to_string(kDeptId) + kDeptIdClose;
+
+  char* send_buffer = AllocateString(static_cast<long>(text.size() + 1));
+  char* reply_buffer = AllocateString(kReplyBufferSize);
+  if (send_buffer == nullptr || reply_buffer == nullptr) {
+    pvWriteError(kMsgCallServiceName, kMarketDataService);
+    *reply = kMsgCallAllocFailed;
+    pvWriteError(kMsgAsIs, kMsgCallAllocFailed);
+    FreeBuffer(send_buffer);
+    FreeBuffer(reply_buffer);
+    return kResultFailed;
+  }
+  std::memcpy(send_buffer, text.c_str(), text.size() + 1);
+
+  // At most two calls; a broken association is joined again in between.
+  int result = kResultFailed;
+  int error = 0;
+  for (int call = 0; call < 2; ++call) {
+    long reply_length = 0;
+    if (functions_->tpcall(kMarketDataService, send_buffer, 0, &reply_buffer, &reply_length, 0) >=
+        0) {
+      *reply = ReplyText(reply_buffer, reply_length);
+      result = kResultOk;
+      break;
+    }
+    error = LastErrorNumber();
+    if (call > 0) break;
+    if (IsBrokenAssociation(error)) {
+      pvWriteDebug(kMsgRejoin, error);
+      if (JoinApplication() != kResultOk) break;
+    }
+  }
+  if (result != kResultOk) {
+    *reply = Format(kMsgCallFailed, kMarketDataService, error, ErrorText(error));
+    pvWriteError(kMsgAsIs, reply->c_str());
+  }
+  FreeBuffer(send_buffer);
+  FreeBuffer(reply_buffer);
+  return result;
+}
+
+char* CTuxedoClient::AllocateString(long size) const {
+  if (!bound()) return nullptr;
+  return functions_->tpalloc(kStringBufferType, nullptr, size);
+}
+
+void CTuxedoClient::FreeBuffer(char* buffer) const {
+  if (bound() && buffer != nullptr) functions_->tpfree(buffer);
+}
+
+int CTuxedoClient::LastErrorNumber() const { return functions_->gettperrno(); }
+
+const char* CTuxedoClient::ErrorText(int error) const {
+  const char* text = functions_->tpstrerror(error);
+  return text != nullptr ? text : "";
+}
+
+CTuxedoClient* GetTuxedoClient() {
+  static CTuxedoClient* const client = new CTuxedoClient(BindTuxedo());
+  return client;
+}
+
+int TuxedoInit(const std::string& address, const std::string& password) {
+  return GetTuxedoClient()->TuxedoInit(address, password);
+}
+
+int CallService(const std::string& request, std::string* reply) {
+  return GetTuxedoClient()->CallService(request, reply);
+}
+
+int initTuxedoRuntimeEnviroment() {
+  pvWriteDebug(kMsgAsIs, kMsgEnter);
+  int result = kResultFailed;
+  CTuxedoClient* client = GetTuxedoClient();
+  if (client->bound()) {
+    const CConfigSettings* settings = GetConfigSettings();
+    result = client->TuxedoInit(settings->TuxedoIp, settings->TuxedoPassword);
+  }
+  pvWriteDebug(kMsgAsIs, kMsgLeave);
+  return result;
+}
