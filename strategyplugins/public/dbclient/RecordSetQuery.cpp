@@ -23,3 +23,8 @@ int QueryRecordSet(CQrySQL* client, CRecordSet* set, const std::string& statemen
 int QueryRecordSet(CRecordSet* set, const std::string& statement) {
   return QueryRecordSet(GetQrySQL(), set, statement);
 }
+
+int CRecordSet::Query(const char* statement) {
+  if (statement == nullptr) return kResultFailed;
+  return QueryRecordSet(this, statement);
+}

@@ -18,9 +18,9 @@
 // references are decoded in values; a numeric character reference ("&#20013;")
 // becomes its UTF-8 bytes, as RapidXML writes it, not GBK.
 //
-// Running a statement (Query) belongs with the database client: it fetches
-// the document and passes it to LoadFromXml, and leaves the set unchanged
-// when the fetch fails.  It is not part of this class yet.
+// Query runs a statement through the database client; it is defined with the
+// client (dbclient/RecordSetQuery.cpp), so a caller of Query links
+// vexa_dbclient.
 #ifndef STRATEGYPLUGINS_PUBLIC_RECORDSET_RECORDSET_H_
 #define STRATEGYPLUGINS_PUBLIC_RECORDSET_RECORDSET_H_
 
@@ -56,6 +56,12 @@ class CRecordSet {
   CRecordSet();
   CRecordSet(const CRecordSet&) = delete;
   CRecordSet& operator=(const CRecordSet&) = delete;
+
+  // Runs the SELECT `statement` through the process-wide database client
+  // and decodes its result.  Returns kResultOk with the set loaded.  A failed
+  // fetch returns kResultFailed and leaves the set as it was; a document that
+  // does not decode returns kResultFailed with the set empty (cursor 0).
+  int Query(const char* statement);
 
   // Replaces the whole content with the decoded document `text`
   // (NUL-terminated).  Returns kResultOk with the cursor at 1 (also when

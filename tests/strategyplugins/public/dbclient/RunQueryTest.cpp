@@ -152,6 +152,15 @@ TEST_F(DbClientRunQuery, TheProcessWideClientReadsTheCurrentDirectory) {
   EXPECT_TRUE(HasLegacy(kPVLogLevelDebug, "从配置文件读取数据库配置:" + ConfigPath()));
   ASSERT_EQ(QueryRecordSet(&set, "select count(*) n from tstockinfo"), kResultOk);
   EXPECT_GT(CRecordSet::AsInt(set.FieldByName("N")), 0);
+
+  // The set's own Query goes through the same client; a failed statement
+  // leaves the loaded rows in place.
+  CRecordSet queried;
+  ASSERT_EQ(queried.Query("select count(*) n from tstockinfo"), kResultOk);
+  EXPECT_EQ(CRecordSet::AsInt(queried.FieldByName("n")), CRecordSet::AsInt(set.FieldByName("N")));
+  EXPECT_EQ(queried.Query("select nothing from no_such_table"), kResultFailed);
+  EXPECT_EQ(queried.RowCount(), 1u);
+  EXPECT_EQ(queried.Query(nullptr), kResultFailed);
 }
 
 }  // namespace
