@@ -1,0 +1,34 @@
+// The gather process's parameters, read from the scheme's GatherStrategy
+// text by tags of the same names.  Zero-filled until read; a missing tag
+// leaves its field at 0.
+#ifndef STRATEGYPLUGINS_MARKETMAKER_PROCESS_GATHERPARAM_H_
+#define STRATEGYPLUGINS_MARKETMAKER_PROCESS_GATHERPARAM_H_
+
+// The values of EntrustModel.
+inline constexpr int kEntrustModelEveryInterval = 1;  // whenever the interval allows
+inline constexpr int kEntrustModelOnce = 2;           // once per scheme start
+// Any other value: never order.
+
+// The tags of the parameter text.
+inline constexpr char kGatherTagRefrencePrice[] = "RefrencePrice";
+inline constexpr char kGatherTagEntrustModel[] = "EntrustModel";
+inline constexpr char kGatherTagBuyRatio[] = "BuyRatio";
+inline constexpr char kGatherTagBuyAmount[] = "BuyAmount";
+inline constexpr char kGatherTagBuyDir[] = "BuyDir";
+inline constexpr char kGatherTagSaleRatio[] = "SaleRatio";
+inline constexpr char kGatherTagSaleAmount[] = "SaleAmount";
+inline constexpr char kGatherTagSaleDir[] = "SaleDir";
+
+// Field order is part of the record's definition; keep it.
+struct GatherParam {
+  int RefrencePrice = 0;   // 1 theoretical price first, 2 previous close first
+  int EntrustModel = 0;    // kEntrustModelEveryInterval, kEntrustModelOnce, other: never
+  double BuyRatio = 0.0;   // below the reference price, as a fraction
+  int BuyAmount = 0;
+  int BuyDir = 0;          // 1: always open; otherwise close when the position allows
+  double SaleRatio = 0.0;  // above the reference price, as a fraction
+  int SaleAmount = 0;
+  int SaleDir = 0;         // 1: always open; otherwise close when the position allows
+};
+
+#endif  // STRATEGYPLUGINS_MARKETMAKER_PROCESS_GATHERPARAM_H_

@@ -1,0 +1,329 @@
+// The plug-in's entry points driven by the host stand-in: load and unload
+// with the log file, starts that succeed and starts that fail, messages,
+// stops and the run cycle's choice of process.
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "PluginHost.h"
+#include "PluginTestFixture.h"
+
+namespace plugintest {
+namespace {
+
+const char kMain[] = ".\\fbase_main.cpp";
+const char kMainProcess[] = ".\\MainProcess.cpp";
+const char kContinueProcess[] = ".\\ContinueProcess.cpp";
+
+const char kOnLoadRecord[] = "OnLoad OnLoad成功： 已初始化日志基础类!";
+const char kOnStartDoneRecord[] = "OnStart OnStart成功： 已经初始化策略方案对象!";
+const char kResetFailedText[] = "批量重置期权状态出错，出错信息：";
+const char kUnknownMarketText[] = "JudgeDoEntrust 传入的市场编号错误，市场编号：";
+
+// BasicParam of a scheme: run strategy, order interval 0 (every cycle),
+// revoke interval -1 (due on every cycle), and the market.
+std::string BasicParam(int runStrategy, const std::string& market) {
+  return std::to_string(runStrategy) + "|0|-1|1|A123456789|12345|" + market +
+         "|0.0001|0.0001|1|11|1001";
+}
+
+TaskSpec GoodTask() {
+  TaskSpec task;
+  task.document = ParameterDocument("101", BasicParam(2, "1"));
+  return task;
+}
+
+TEST_F(PluginTest, OnLoadOpensTheLogFileAndWritesItsRecord) {
+  host_->OnLoad();
+  loaded_ = true;
+  ASSERT_EQ(1u, PluginLogFiles().size());
+  EXPECT_EQ(1, CountOf(PluginLogText(), RecordTail("DEBUG", kOnLoadRecord, kMain, 40)));
+}
+
+TEST_F(PluginTest, OnUnLoadClosesTheLogFile) {
+  host_->OnLoad();
+  host_->plugin().on_unload();
+  const std::string closed = PluginLogText();
+  ASSERT_NE(std::string::npos, closed.find(kOnLoadRecord));
+  // A record written after the unload does not reach the file.
+  EXPECT_EQ(0, host_->plugin().on_receive(0, "T1", "after unload", 0));
+  EXPECT_EQ(closed, PluginLogText());
+}
+
+TEST_F(PluginTest, OnLoadAgainAfterOnUnLoadStartsAFreshLog) {
+  host_->OnLoad();
+  host_->plugin().on_unload();
+  host_->OnLoad();
+  loaded_ = true;
+  EXPECT_EQ(2, CountOf(PluginLogText(), RecordTail("DEBUG", kOnLoadRecord, kMain, 40)));
+}
+
+TEST_F(PluginTest, SecondOnLoadKeepsTheSetUpOfTheFirst) {
+  host_->OnLoad();
+  loaded_ = true;
+  host_->OnLoad();
+  ASSERT_EQ(1u, PluginLogFiles().size());
+  const std::string log = PluginLogText();
+  EXPECT_EQ(1, CountOf(log, RecordTail("DEBUG", kOnLoadRecord, kMain, 40)));
+  EXPECT_EQ(1, CountOf(log, "WARN  OnLoad："));
+}
+
+TEST_F(PluginTest, StartWithAGoodDocumentReturnsAHandleAndTracesTheIdentity) {
+  TaskSpec task = GoodTask();
+  void* handle = StartScheme(task);
+  ASSERT_NE(nullptr, handle);
+
+  const std::string log = PluginLogText();
+  EXPECT_EQ(1, CountOf(log, RecordTail("DEBUG",
+                                       std::string("OnStart taskName=T1;;;;;Inparam=") +
+                                           kStartText,
+                                       kMain, 52)));
+  EXPECT_EQ(1, CountOf(log, RecordTail("DEBUG",
+                                       std::string("OnStart ip = ") + kHostIp + ",mac = " +
+                                           kHostMac + ",diskno = " + kHostDisk,
+                                       kMain, 58)));
+  EXPECT_EQ(1, CountOf(log, RecordTail("DEBUG", kOnStartDoneRecord, kMain, 76)));
+  // The parameters reached the scheme.
+  EXPECT_NE(std::string::npos, log.find("m_baseParam->szSchemaId101"));
+  EXPECT_NE(std::string::npos, log.find("m_baseParam->iRespMinAmount = 10"));
+  EXPECT_TRUE(host_->events().empty());
+
+  // The identity call's request and reply holder, both given back.
+  EXPECT_EQ(2, host_->created_messages());
+  EXPECT_TRUE(host_->leftover_messages().empty());
+
+  host_->plugin().on_stop(0, 0, handle);
+  EXPECT_TRUE(host_->leftover_messages().empty());
+}
+
+TEST_F(PluginTest, RefusedIdentityCallLeavesTheIdentityEmptyAndTheStartGoesOn) {
+  host_->InjectFault(3303, 1, -77);
+  void* handle = StartScheme(GoodTask());
+  EXPECT_EQ(1, CountOf(PluginLogText(),
+                       RecordTail("DEBUG", "OnStart ip = ,mac = ,diskno = ", kMain, 58)));
+  EXPECT_EQ(2, host_->created_messages());
+  EXPECT_TRUE(host_->leftover_messages().empty());
+  host_->plugin().on_stop(0, 0, handle);
+}
+
+struct StartFailure {
+  const char* name;
+  bool null_start_text;
+  const char* start_text;
+  const char* document;
+  int parameter_result;
+  const char* event_title;
+  const char* event_text;
+  const char* error_record;  // a part of an ERROR record of the log
+};
+
+void PrintTo(const StartFailure& c, std::ostream* out) { *out << c.name; }
+
+const char kGoodDocument[] = "";  // ParameterDocument() is used instead
+
+class PluginStartFailureTest : public PluginTest,
+                               public ::testing::WithParamInterface<StartFailure> {};
+
+TEST_P(PluginStartFailureTest, FailsLeavesTheHandleAndReleasesEverything) {
+  const StartFailure& c = GetParam();
+  host_->OnLoad();
+  loaded_ = true;
+  TaskSpec task;
+  task.document = *c.document != '\0' ? c.document : ParameterDocument("101", BasicParam(2, "1"));
+  task.parameter_result = c.parameter_result;
+  void* handle = kUnwrittenHandle;
+  EXPECT_EQ(-1, host_->Start(task, c.null_start_text ? nullptr : c.start_text, &handle));
+  EXPECT_EQ(kUnwrittenHandle, handle);
+
+  std::vector<EventEntry> events = host_->events();
+  ASSERT_EQ(1u, events.size());
+  EXPECT_EQ(task.handle, events[0].handle);
+  EXPECT_EQ('3', events[0].type);
+  EXPECT_EQ(c.event_title, events[0].title);
+  EXPECT_EQ(c.event_text, events[0].message);
+
+  const std::string log = PluginLogText();
+  EXPECT_NE(std::string::npos, log.find(std::string("ERROR ") + c.event_text));
+  if (*c.error_record != '\0') {
+    EXPECT_NE(std::string::npos, log.find(std::string("ERROR ") + c.error_record)) << log;
+  }
+  EXPECT_EQ(std::string::npos, log.find(kOnStartDoneRecord));
+  EXPECT_EQ(2, host_->created_messages());
+  EXPECT_TRUE(host_->leftover_messages().empty());
+}
+
+const char kNoGeneralParam[] =
+    "<SchemaParameter><ErrorMsg code=\"0\" msg=\"\"/>"
+    "<STRATEGY_PARAM BasicParam=\"2|0|0\"/></SchemaParameter>";
+const char kNoStrategyParam[] =
+    "<SchemaParameter><ErrorMsg code=\"0\" msg=\"\"/>"
+    "<GENERAL_PARAM L_SCHEMA_ID=\"101\"/></SchemaParameter>";
+const char kErrorCode5[] =
+    "<SchemaParameter><ErrorMsg code=\"5\" msg=\"方案不存在\"/>"
+    "<GENERAL_PARAM L_SCHEMA_ID=\"101\"/><STRATEGY_PARAM/></SchemaParameter>";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PluginStartFailureTest,
+    ::testing::Values(
+        StartFailure{"missing start text", true, "", kGoodDocument, 0, "传入策略参数",
+                     "传入策略参数失败", ""},
+        StartFailure{"empty start text", false, "", kGoodDocument, 0, "传入策略参数",
+                     "传入策略参数为空", ""},
+        StartFailure{"host refuses the parameters", false, kStartText, "no such scheme", -5,
+                     "载入参数失败", "载入参数失败",
+                     "调用接口PvGetSchemaParameter获取方案参数失败！no such scheme"},
+        StartFailure{"document is not XML", false, kStartText, "<<not xml", 0, "载入参数失败",
+                     "载入参数失败", "策略参数返回结果有错误，没有节点ErrorMsg:<<not xml"},
+        StartFailure{"ErrorMsg code 5", false, kStartText, kErrorCode5, 0, "载入参数失败",
+                     "载入参数失败", "解析方案参数失败！"},
+        StartFailure{"no GENERAL_PARAM", false, kStartText, kNoGeneralParam, 0,
+                     "载入参数失败", "载入参数失败",
+                     "策略参数返回结果有错误，没有节点GENERAL_PARAM"},
+        StartFailure{"no STRATEGY_PARAM", false, kStartText, kNoStrategyParam, 0,
+                     "载入参数失败", "载入参数失败",
+                     "策略参数返回结果有错误，没有节点STRATEGY_PARAM"}));
+
+TEST_F(PluginTest, StartWithoutAPlaceForTheHandleFailsAndKeepsNoScheme) {
+  host_->OnLoad();
+  loaded_ = true;
+  EXPECT_EQ(-1, host_->Start(GoodTask(), kStartText, nullptr));
+  const std::string log = PluginLogText();
+  EXPECT_NE(std::string::npos, log.find("ERROR OnStart："));
+  EXPECT_EQ(std::string::npos, log.find(kOnStartDoneRecord));
+}
+
+TEST_F(PluginTest, OnReceiveReturnsZeroAndWritesItsRecord) {
+  void* handle = StartScheme(GoodTask());
+  EXPECT_EQ(0, host_->plugin().on_receive(0, "T1", "<msg>行情恢复</msg>", 0));
+  EXPECT_EQ(1, CountOf(PluginLogText(),
+                       RecordTail("DEBUG", "OnReceive taskName=T1Inparam=<msg>行情恢复</msg>",
+                                  kMain, 98)));
+  // The message changes nothing: the next cycle runs as usual.
+  EXPECT_EQ(0, host_->plugin().run(0, 0, handle));
+  host_->plugin().on_stop(0, 0, handle);
+}
+
+TEST_F(PluginTest, OnStopWithANullHandleDoesNothing) {
+  host_->OnLoad();
+  loaded_ = true;
+  const std::string before = PluginLogText();
+  host_->plugin().on_stop(0, 0, nullptr);
+  EXPECT_EQ(before, PluginLogText());
+  EXPECT_TRUE(host_->events().empty());
+}
+
+TEST_F(PluginTest, RunWithANullHandleFailsWithAnErrorRecord) {
+  host_->OnLoad();
+  loaded_ = true;
+  EXPECT_EQ(-1, host_->plugin().run(0, 0, nullptr));
+  EXPECT_NE(std::string::npos, PluginLogText().find("ERROR Run："));
+}
+
+TEST_F(PluginTest, OrderAndCancelOperationsMissingFromTheBuildAreReportedNotFaked) {
+  void* handle = StartScheme(GoodTask());  // Shanghai, price modifier
+  EXPECT_EQ(0, host_->plugin().run(0, 0, handle));
+  const std::string log = PluginLogText();
+  EXPECT_EQ(1, CountOf(log, "ERROR CProcessBase::DoEntrust："));
+  EXPECT_EQ(1, CountOf(log, "ERROR CProcessBase::DoRevoke："));
+  EXPECT_EQ(std::string::npos, log.find(kResetFailedText));
+  // Nothing went to the host but the identity call.
+  EXPECT_EQ(2, host_->created_messages());
+  host_->plugin().on_stop(0, 0, handle);
+}
+
+TEST_F(PluginTest, TasksOnTwoThreadsStartRunAndStopSideBySide) {
+  host_->OnLoad();
+  loaded_ = true;
+  constexpr int kCycles = 20;
+  struct Outcome {
+    int start = -1;
+    int failed_cycles = 0;
+  };
+  Outcome outcomes[2];
+  std::thread threads[2];
+  for (int i = 0; i < 2; ++i) {
+    threads[i] = std::thread([this, i, &outcomes] {
+      TaskSpec task = GoodTask();
+      task.handle = 2001 + i;
+      task.scheme_id = 201 + i;
+      task.task_name = "T" + std::to_string(i);
+      void* handle = nullptr;
+      outcomes[i].start = host_->Start(task, kStartText, &handle);
+      for (int cycle = 0; cycle < kCycles && handle != nullptr; ++cycle) {
+        if (host_->plugin().run(0, 0, handle) != 0) ++outcomes[i].failed_cycles;
+      }
+      host_->plugin().on_stop(0, 0, handle);
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (const Outcome& outcome : outcomes) {
+    EXPECT_EQ(0, outcome.start);
+    EXPECT_EQ(0, outcome.failed_cycles);
+  }
+  const std::string log = PluginLogText();
+  EXPECT_EQ(2, CountOf(log, RecordTail("DEBUG", kOnStartDoneRecord, kMain, 76)));
+  EXPECT_EQ(2 * kCycles, CountOf(log, "ERROR CProcessBase::DoRevoke："));
+  EXPECT_EQ(4, host_->created_messages());
+  EXPECT_TRUE(host_->leftover_messages().empty());
+}
+
+struct DispatchCase {
+  int run_strategy;
+  bool gather;
+};
+
+void PrintTo(const DispatchCase& c, std::ostream* out) {
+  *out << "run strategy " << c.run_strategy;
+}
+
+class PluginRunDispatchTest : public PluginTest,
+                              public ::testing::WithParamInterface<DispatchCase> {};
+
+// With market "9" the two processes part ways: the continue process's
+// order step logs the unknown market and its revoke step succeeds; the
+// gather process's due revoke step fails, and the scheme's options are
+// reset after each such cycle (the reset fails here: no database).
+TEST_P(PluginRunDispatchTest, RunStrategyOneRunsTheGatherProcessAnyOtherTheContinueProcess) {
+  const DispatchCase& c = GetParam();
+  TaskSpec task;
+  task.document = ParameterDocument("101", BasicParam(c.run_strategy, "9"));
+  void* handle = StartScheme(task);
+  ASSERT_NE(nullptr, handle);
+  for (int cycle = 0; cycle < 2; ++cycle) {
+    EXPECT_EQ(c.gather ? -1 : 0, host_->plugin().run(0, 0, handle));
+  }
+  const std::string log = PluginLogText();
+  const std::string unknownMarket =
+      RecordTail("DEBUG", std::string("CContinueProcess::JudgeDoEntrust ") + kUnknownMarketText + "9",
+                 kContinueProcess, 71);
+  EXPECT_EQ(c.gather ? 0 : 2, CountOf(log, unknownMarket));
+  EXPECT_EQ(c.gather ? 2 : 0, CountOf(log, std::string("ERROR ") + kResetFailedText));
+  if (c.gather) {
+    EXPECT_NE(std::string::npos, log.find(kMainProcess + std::string(":168\n")));
+  }
+  host_->plugin().on_stop(0, 0, handle);
+}
+
+INSTANTIATE_TEST_SUITE_P(Strategies, PluginRunDispatchTest,
+                         ::testing::Values(DispatchCase{1, true}, DispatchCase{2, false},
+                                           DispatchCase{3, false}, DispatchCase{4, false},
+                                           DispatchCase{0, false}, DispatchCase{-1, false}));
+
+TEST_F(PluginTest, ThresholdAboveDebugWritesNoneOfTheEntryPointRecords) {
+  WriteConfig(3);  // ERROR and above only
+  void* handle = StartScheme(GoodTask());
+  EXPECT_EQ(0, host_->plugin().on_receive(0, "T1", "quiet", 0));
+  EXPECT_EQ(0, host_->plugin().run(0, 0, handle));
+  host_->plugin().on_stop(0, 0, handle);
+  const std::string log = PluginLogText();
+  EXPECT_EQ(std::string::npos, log.find("DEBUG "));
+  EXPECT_EQ(std::string::npos, log.find(kOnStartDoneRecord));
+  // ERROR records still come through.
+  EXPECT_NE(std::string::npos, log.find("ERROR CProcessBase::DoRevoke："));
+}
+
+}  // namespace
+}  // namespace plugintest

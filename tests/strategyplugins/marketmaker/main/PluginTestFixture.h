@@ -1,0 +1,40 @@
+// The fixture of the plug-in tests: a scratch current directory with log/
+// and an if-config.xml, the host stand-in with the real plug-in loaded.
+#ifndef TESTS_STRATEGYPLUGINS_MARKETMAKER_MAIN_PLUGINTESTFIXTURE_H_
+#define TESTS_STRATEGYPLUGINS_MARKETMAKER_MAIN_PLUGINTESTFIXTURE_H_
+
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "PluginHost.h"
+#include "ScratchDirectory.h"
+
+namespace plugintest {
+
+// A handle value the plug-in never writes.
+void* const kUnwrittenHandle = reinterpret_cast<void*>(0x5a5a);
+
+class PluginTest : public ::testing::Test {
+ protected:
+  PluginTest();
+  void SetUp() override;
+  void TearDown() override;
+
+  // if-config.xml with the log level `level` and, when `database` is not
+  // empty, the database settings.
+  void WriteConfig(int level, const std::string& databaseXml = "");
+
+  // OnLoad, then OnStart of `task` with `startParams`; returns the handle
+  // (fails the test when the start fails).
+  void* StartScheme(const TaskSpec& task, const char* startParams = kStartText);
+
+  ScratchDirectory scratch_;
+  std::unique_ptr<PluginHost> host_;
+  bool loaded_ = false;
+};
+
+}  // namespace plugintest
+
+#endif  // TESTS_STRATEGYPLUGINS_MARKETMAKER_MAIN_PLUGINTESTFIXTURE_H_

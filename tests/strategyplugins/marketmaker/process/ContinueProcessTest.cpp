@@ -1,0 +1,221 @@
+// The continue process's cycle: the order step with its first-step rule and
+// market dispatch, the revoke step, and the request operations' run-strategy
+// checks.
+#include <cstdint>
+#include <list>
+#include <ostream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "ProcessTestSupport.h"
+#include "common/ResultCodes.h"
+#include "eventlog/EventLogMessages.h"
+#include "hostapi/HostFunctions.h"
+#include "platform/clock.h"
+#include "process/ContinueProcess.h"
+#include "process/OperationNotBuilt.h"
+
+namespace {
+
+constexpr int64_t kStart = 1700000000;
+constexpr int kHostHandle = 4242;
+
+class ContinueProcessTest : public ::testing::Test {
+ protected:
+  ContinueProcessTest() : clock_(kStart), scoped_(&clock_) {}
+
+  void Link(const BaseParam& param) {
+    param_ = param;
+    process_.SetHostObjects(nullptr, kHostHandle, &param_);
+    ASSERT_EQ(kResultOk, process_.InitStrategy());
+  }
+
+  // The "委托下达" entries the operator has seen.
+  int IntervalEntries() const {
+    int count = 0;
+    for (const processtest::HostEntry& entry : host_.entries()) {
+      if (entry.title == kTitleEntrustIssue) {
+        EXPECT_EQ(kHostHandle, entry.handle);
+        EXPECT_EQ(hostapi::kEventSuccess, entry.type);
+        EXPECT_EQ(std::string("方案序号：101，") + kTextEntrustIntervalPassed, entry.message);
+        ++count;
+      }
+    }
+    return count;
+  }
+
+  platform::ManualClock clock_;
+  platform::ScopedClock scoped_;
+  processtest::HostEventLog host_;
+  BaseParam param_;
+  CContinueProcess process_;
+};
+
+TEST_F(ContinueProcessTest, FirstDueOrderStepIsNotAnnouncedLaterOnesAre) {
+  ASSERT_TRUE(host_.attached());
+  Link(processtest::MakeBaseParam(2, "1", 10, 0));
+  EXPECT_TRUE(process_.first_step());
+  EXPECT_EQ(kResultOk, process_.JudgeDoEntrust());
+  EXPECT_FALSE(process_.first_step());
+  EXPECT_EQ(0, IntervalEntries());
+
+  clock_.AdvanceSeconds(5);  // not due
+  EXPECT_EQ(kResultOk, process_.JudgeDoEntrust());
+  EXPECT_EQ(0, IntervalEntries());
+
+  clock_.AdvanceSeconds(5);
+  EXPECT_EQ(kResultOk, process_.JudgeDoEntrust());
+  EXPECT_EQ(1, IntervalEntries());
+  clock_.AdvanceSeconds(10);
+  process_.JudgeDoEntrust();
+  EXPECT_EQ(2, IntervalEntries());
+}
+
+struct MarketCase {
+  const char* market;
+  const char* order_operation;  // the operation the order step reaches
+  int record_line;              // the order step's DEBUG record
+  const char* record_text;
+  const char* revoke_operation;
+};
+
+void PrintTo(const MarketCase& c, std::ostream* out) { *out << "market " << c.market; }
+
+class ContinueProcessMarketTest : public ContinueProcessTest,
+                                  public ::testing::WithParamInterface<MarketCase> {};
+
+TEST_P(ContinueProcessMarketTest, OrderStepReachesTheMarketsOperationAndStampsTheTime) {
+  const MarketCase& c = GetParam();
+  Link(processtest::MakeBaseParam(3, c.market, 0, -1));
+  processtest::CapturedLog log;
+  clock_.AdvanceSeconds(7);
+
+  EXPECT_EQ(kResultOk, process_.JudgeDoEntrust());
+  EXPECT_EQ(kStart + 7, process_.last_entrust_time());
+  std::vector<processtest::Record> missing =
+      log.Find("ERROR", std::string(c.order_operation) + kTextOrderOperationNotBuilt);
+  ASSERT_EQ(1u, missing.size());
+  EXPECT_EQ(".\\ProcessBase.cpp", missing[0].source);
+  std::vector<processtest::Record> done = log.Find("DEBUG", c.record_text);
+  ASSERT_EQ(1u, done.size());
+  EXPECT_EQ(c.record_line, done[0].line);
+  EXPECT_EQ(".\\ContinueProcess.cpp", done[0].source);
+  EXPECT_EQ(std::string("CContinueProcess::JudgeDoEntrust ") + c.record_text + "0",
+            done[0].body);
+  // Nothing was sent, so the revoke timer holds only the construction time.
+  EXPECT_EQ(std::list<int64_t>({kStart}), process_.revoke_timer());
+}
+
+TEST_P(ContinueProcessMarketTest, DueRevokeStepReachesTheMarketsOperationAndAdvances) {
+  const MarketCase& c = GetParam();
+  Link(processtest::MakeBaseParam(3, c.market, 0, 30));
+  processtest::CapturedLog log;
+  clock_.AdvanceSeconds(29);
+  EXPECT_EQ(kResultOk, process_.JudgeDoRevoke());
+  EXPECT_TRUE(log.Find("ERROR", c.revoke_operation).empty());
+  EXPECT_EQ(std::list<int64_t>({kStart}), process_.revoke_timer());
+
+  clock_.AdvanceSeconds(1);
+  EXPECT_EQ(kResultOk, process_.JudgeDoRevoke());
+  EXPECT_EQ(1u, log.Find("ERROR", std::string(c.revoke_operation) +
+                                      kTextRevokeOperationNotBuilt).size());
+  EXPECT_EQ(std::list<int64_t>({kStart + 30}), process_.revoke_timer());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Markets, ContinueProcessMarketTest,
+    ::testing::Values(
+        MarketCase{"1", "CProcessBase::DoEntrust", kLineShanghaiEntrustDone,
+                   kTextShanghaiEntrustDone, "CProcessBase::DoRevoke"},
+        MarketCase{"2", "CProcessBase::DoSzCombiEntrust", kLineShenzhenEntrustDone,
+                   kTextShenzhenEntrustDone, "CProcessBase::DoSzRevoke"},
+        MarketCase{"7", "CProcessBase::DoSiCombiEntrust", kLineFuturesEntrustDone,
+                   kTextFuturesEntrustDone, "CProcessBase::DoSiRevoke"}));
+
+TEST_F(ContinueProcessTest, UnknownMarketFailsTheOrderStepAndKeepsTheOrderTime) {
+  Link(processtest::MakeBaseParam(2, "5", 10, -1));
+  processtest::CapturedLog log;
+  EXPECT_EQ(kResultFailed, process_.JudgeDoEntrust());
+  EXPECT_EQ(0, process_.last_entrust_time());
+  // Still due on the next cycle: the order time was not recorded.
+  EXPECT_EQ(kResultFailed, process_.JudgeDoEntrust());
+  std::vector<processtest::Record> records = log.Find("DEBUG", kTextUnknownMarket);
+  ASSERT_EQ(2u, records.size());
+  EXPECT_EQ(kLineUnknownMarket, records[0].line);
+  EXPECT_EQ(std::string("CContinueProcess::JudgeDoEntrust ") + kTextUnknownMarket + "5",
+            records[0].body);
+}
+
+TEST_F(ContinueProcessTest, UnknownMarketRevokeStepSucceedsAndStillAdvances) {
+  Link(processtest::MakeBaseParam(2, "5", 10, 30));
+  clock_.AdvanceSeconds(30);
+  EXPECT_EQ(kResultOk, process_.JudgeDoRevoke());
+  EXPECT_EQ(std::list<int64_t>({kStart + 30}), process_.revoke_timer());
+}
+
+// Which request operation serves which run strategy, and the line of the
+// record when it does not.
+enum class Request { kShanghai, kShenzhen, kFutures };
+
+struct RequestCase {
+  Request request;
+  int run_strategy;
+  bool served;
+  int mismatch_line;
+};
+
+void PrintTo(const RequestCase& c, std::ostream* out) {
+  const char* names[] = {"Shanghai", "Shenzhen", "futures"};
+  *out << names[static_cast<int>(c.request)] << " request, run strategy " << c.run_strategy;
+}
+
+class ContinueProcessRequestTest : public ContinueProcessTest,
+                                   public ::testing::WithParamInterface<RequestCase> {
+ protected:
+  int Call(Request request) {
+    std::list<hostapi::IMessage*> requests;
+    switch (request) {
+      case Request::kShanghai: return process_.GetEntrustInParam(nullptr);
+      case Request::kShenzhen: return process_.GetSzCombiEntrustInParam(&requests);
+      case Request::kFutures: return process_.GetSiCombiEntrustInParam(nullptr);
+    }
+    return kResultOk;
+  }
+};
+
+TEST_P(ContinueProcessRequestTest, RunStrategyTheExchangeDoesNotServeFails) {
+  const RequestCase& c = GetParam();
+  Link(processtest::MakeBaseParam(c.run_strategy, "1", 0, 0));
+  processtest::CapturedLog log;
+  EXPECT_EQ(kResultFailed, Call(c.request));
+  std::vector<processtest::Record> mismatch = log.Find("ERROR", kTextStrategyMismatch);
+  std::vector<processtest::Record> missing = log.Find("ERROR", kTextStrategyNotBuilt);
+  if (c.served) {
+    EXPECT_TRUE(mismatch.empty());
+    ASSERT_EQ(1u, missing.size());
+    EXPECT_NE(std::string::npos,
+              missing[0].body.find(kTextStrategyNotBuilt + std::to_string(c.run_strategy)));
+  } else {
+    EXPECT_TRUE(missing.empty());
+    ASSERT_EQ(1u, mismatch.size());
+    EXPECT_EQ(kTextStrategyMismatch + std::to_string(c.run_strategy), mismatch[0].body);
+    EXPECT_EQ(c.mismatch_line, mismatch[0].line);
+    EXPECT_EQ(".\\ContinueProcess.cpp", mismatch[0].source);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Strategies, ContinueProcessRequestTest,
+    ::testing::Values(RequestCase{Request::kShanghai, 2, true, 0},
+                      RequestCase{Request::kShanghai, 3, true, 0},
+                      RequestCase{Request::kShanghai, 4, false, kLineShanghaiStrategyMismatch},
+                      RequestCase{Request::kShanghai, 1, false, kLineShanghaiStrategyMismatch},
+                      RequestCase{Request::kShenzhen, 3, true, 0},
+                      RequestCase{Request::kShenzhen, 4, false, kLineShenzhenStrategyMismatch},
+                      RequestCase{Request::kShenzhen, 0, false, kLineShenzhenStrategyMismatch},
+                      RequestCase{Request::kFutures, 4, true, 0},
+                      RequestCase{Request::kFutures, 2, true, 0},
+                      RequestCase{Request::kFutures, -1, false, kLineFuturesStrategyMismatch}));
+
+}  // namespace
