@@ -1,10 +1,14 @@
 #include "program/BuiltInServices.h"
 
+#include <cstdio>
 #include <memory>
+#include <string>
 
 #include "hostapi/HostFunctions.h"
 #include "identity/ComputerIdentityService.h"
 #include "identity/MachineIdentity.h"
+#include "pricing/PricingSettings.h"
+#include "pricing/TheoreticalPriceService.h"
 
 namespace host {
 
@@ -16,6 +20,11 @@ void RegisterBuiltInServices(const HostConfig& config, const TaskTable* tasks,
   if (config.identity.has_harddisk) identity.harddisk = config.identity.harddisk;
   registry->Register(hostapi::kFunctionComputerIdentity,
                      std::make_unique<ComputerIdentityService>(tasks, identity));
+  registry->Register(
+      hostapi::kFunctionTheoreticalPrice,
+      CreateTheoreticalPriceService(kPricingSettingsFile, [](const std::string& line) {
+        std::fprintf(stderr, "vexa-host: %s\n", line.c_str());
+      }));
   for (const FaultConfig& fault : config.faults) {
     registry->InjectFault(fault.function, fault.call, fault.result);
   }
