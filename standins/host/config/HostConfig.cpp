@@ -31,6 +31,8 @@ constexpr const char kEventLogKey[] = "event_log";
 constexpr const char kPeriodKey[] = "period_ms";
 constexpr const char kCyclesKey[] = "cycles";
 constexpr const char kThreadsKey[] = "threads";
+constexpr const char kDatabaseKey[] = "database";
+constexpr const char kWarningNotionalKey[] = "warning_notional";
 constexpr const char kIpKey[] = "ip";
 constexpr const char kMacKey[] = "mac";
 constexpr const char kHarddiskKey[] = "harddisk";
@@ -178,7 +180,7 @@ bool IsOneOf(const std::string& key, std::initializer_list<const char*> keys) {
 bool ReadHostSection(SectionReader& reader, const std::string& base, HostConfig* config) {
   if (!reader.CheckKeys([](const std::string& key) {
         return IsOneOf(key, {kPluginKey, kWorkdirKey, kEventLogKey, kPeriodKey,
-                             kCyclesKey, kThreadsKey});
+                             kCyclesKey, kThreadsKey, kDatabaseKey, kWarningNotionalKey});
       })) {
     return false;
   }
@@ -201,6 +203,21 @@ bool ReadHostSection(SectionReader& reader, const std::string& base, HostConfig*
   if (config->cycles < 0) {
     return reader.Fail(reader.Find(kCyclesKey)->line,
                        "'cycles' must not be negative (0 runs until stopped)");
+  }
+  if (const IniEntry* e = reader.Find(kDatabaseKey)) {
+    if (e->value.empty()) return reader.Fail(e->line, "'database' is empty");
+    config->database = Resolve(base, e->value);
+  }
+  if (const IniEntry* e = reader.Find(kWarningNotionalKey)) {
+    char* end = nullptr;
+    errno = 0;
+    const double notional = std::strtod(e->value.c_str(), &end);
+    if (e->value.empty() || *end != '\0' || errno != 0 || !(notional >= 0.0) ||
+        notional > 1e15) {
+      return reader.Fail(e->line, "'warning_notional' must be a number of 0 or more, not '" +
+                                      e->value + "'");
+    }
+    config->warning_notional = notional;
   }
   if (const IniEntry* e = reader.Find(kThreadsKey)) {
     if (e->value == kThreadsPerScheme) {

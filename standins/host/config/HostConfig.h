@@ -59,6 +59,12 @@ struct HostConfig {
   int period_ms = 1000;     // between two cycles of a scheme
   int cycles = 0;           // per scheme; 0 = until stopped
   ThreadMode threads = ThreadMode::kPerScheme;
+  // The SQLite trading database of the order and cancel services (resolved
+  // like plugin_path); "" = none, those services refuse every call.
+  std::string database;
+  // An order leg above this notional (price x amount x multiple) is
+  // accepted with the warning flag; 0 = no warnings.
+  double warning_notional = 0.0;
   IdentityConfig identity;
   std::vector<SchemeConfig> schemes;
   std::vector<MessageConfig> messages;

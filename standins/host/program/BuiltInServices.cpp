@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "backend/BackendSettings.h"
+#include "backend/TradingServices.h"
 #include "hostapi/HostFunctions.h"
 #include "identity/ComputerIdentityService.h"
 #include "identity/MachineIdentity.h"
@@ -25,6 +27,10 @@ void RegisterBuiltInServices(const HostConfig& config, const TaskTable* tasks,
       CreateTheoreticalPriceService(kPricingSettingsFile, [](const std::string& line) {
         std::fprintf(stderr, "vexa-host: %s\n", line.c_str());
       }));
+  BackendSettings trading;
+  trading.database = config.database;
+  trading.warning_notional = config.warning_notional;
+  RegisterTradingServices(trading, registry);
   for (const FaultConfig& fault : config.faults) {
     registry->InjectFault(fault.function, fault.call, fault.result);
   }

@@ -1,0 +1,48 @@
+// Fills of live orders against the market, for the simulator's cycles.
+//
+// A live buy order (V, Y) trades against the offers of its instrument's
+// quote (tmarketquote) priced at or below its own price, a live sale order
+// (X, W) against the bids at or above it, up to the amounts quoted at those
+// levels; within one cycle, what one order took is gone for the next
+// (orders are served oldest first).  Orders trade at their own price.
+// Each fill adds to the order's l_business_amount, moves it to partly
+// filled or filled (OrderStatus.h; a combined order follows its legs) and
+// updates the combi's position in tunitstock:
+//   V buy to open    long  'g' current + fill
+//   X sell to open   short 'h' current + fill
+//   Y buy to close   short 'h' current - fill
+//   W sell to close  long  'g' current - fill
+// A closing fill also releases as much of the position's frozen amount as
+// it traded; unfrozen amounts are left alone.  A missing position row is
+// created.  One cycle is one transaction.
+#ifndef STANDINS_HOST_BACKEND_ORDERFILLER_H_
+#define STANDINS_HOST_BACKEND_ORDERFILLER_H_
+
+#include <cstdint>
+#include <string>
+
+namespace host {
+
+struct FillSummary {
+  int orders = 0;            // orders that traded in the cycle
+  std::int64_t amount = 0;   // total amount traded
+};
+
+class OrderFiller {
+ public:
+  // Fills against the SQLite trading database `database`.
+  explicit OrderFiller(std::string database);
+  OrderFiller(const OrderFiller&) = delete;
+  OrderFiller& operator=(const OrderFiller&) = delete;
+
+  // Runs one cycle.  Returns false with `*error` when the database failed;
+  // then nothing of the cycle is stored.
+  bool RunCycle(FillSummary* summary, std::string* error);
+
+ private:
+  const std::string database_;
+};
+
+}  // namespace host
+
+#endif  // STANDINS_HOST_BACKEND_ORDERFILLER_H_

@@ -1,0 +1,119 @@
+#include "backend/OrderService.h"
+
+#include <utility>
+#include <vector>
+
+#include "backend/BackendMessages.h"
+#include "backend/BackendResults.h"
+#include "backend/EntrustClock.h"
+#include "backend/OrderBook.h"
+#include "backend/OrderChecker.h"
+#include "backend/OrderRequestReader.h"
+#include "backend/ServiceReply.h"
+#include "backend/TradingDatabase.h"
+
+namespace host {
+namespace {
+
+constexpr char kDirectionJoiner[] = "/";
+
+bool AboveWarning(const OrderLeg& leg, double multiple, double warning_notional) {
+  return warning_notional > 0.0 &&
+         leg.price * static_cast<double>(leg.amount) * multiple > warning_notional;
+}
+
+std::string RiskRemark(const std::vector<EntrustResult>& results) {
+  int accepted = 0, warned = 0, failed = 0;
+  for (const EntrustResult& r : results) {
+    if (r.failed) {
+      ++failed;
+    } else {
+      ++accepted;
+      if (r.warning) ++warned;
+    }
+  }
+  return std::string(kMsgRiskAccepted) + std::to_string(accepted) + kMsgRiskWarned +
+         std::to_string(warned) + kMsgRiskFailed + std::to_string(failed) + kMsgRiskUnit;
+}
+
+// Checks and stores every order inside one transaction.  Returns false with
+// `*error` when the database failed; then nothing is stored.
+bool PlaceOrders(TradingDatabase* database, const std::string& market,
+                 const std::vector<OrderEntry>& entries, double warning_notional,
+                 std::vector<EntrustResult>* results, std::string* error) {
+  EntrustStamp stamp;
+  OrderNumbers numbers;
+  if (!database->Begin(error) || !ReadEntrustStamp(database, &stamp, error) ||
+      !ReadOrderNumbers(database, &numbers, error)) {
+    return false;
+  }
+  // The single orders of one request share one batch number.
+  const std::int64_t batch = numbers.group;
+  bool batch_used = false;
+  for (const OrderEntry& entry : entries) {
+    EntrustResult result;
+    result.market_no = entry.market_no;
+    result.report_code = entry.report_code;
+    result.row_number = entry.row_number;
+    result.directions = entry.buy.direction;
+    if (entry.combined) result.directions += kDirectionJoiner + entry.sale.direction;
+    CheckedOrder checked;
+    if (!CheckOrder(database, entry, market, &checked, &result.reason, error)) return false;
+    if (!result.reason.empty()) {
+      result.failed = true;
+    } else if (entry.combined) {
+      if (!StoreCombinedOrder(database, entry, checked, stamp, &numbers, &result.serial, error)) {
+        return false;
+      }
+      result.batch = result.serial;
+      result.warning = AboveWarning(entry.buy, checked.multiple, warning_notional) ||
+                       AboveWarning(entry.sale, checked.multiple, warning_notional);
+    } else {
+      if (!StoreSingleOrder(database, entry, checked, stamp, batch, &numbers, &result.serial,
+                            error)) {
+        return false;
+      }
+      result.batch = batch;
+      batch_used = true;
+      result.warning = AboveWarning(entry.buy, checked.multiple, warning_notional);
+    }
+    results->push_back(std::move(result));
+  }
+  if (batch_used) ++numbers.group;
+  return database->Commit(error);
+}
+
+}  // namespace
+
+OrderService::OrderService(OrderExchange exchange, BackendSettings settings)
+    : exchange_(exchange), settings_(std::move(settings)) {}
+
+int OrderService::Handle(const ServiceCall&, const Packet& request, PacketWriter* reply) {
+  const bool shenzhen_names = exchange_ == OrderExchange::kShenzhen;
+  const std::vector<EntrustResult> none;
+  if (settings_.database.empty()) {
+    WriteOrderReply(shenzhen_names, kBackendNotConfigured, kMsgNotConfigured, "", none, reply);
+    return kBackendOk;
+  }
+  std::vector<OrderEntry> entries;
+  std::string problem;
+  if (ReadOrderRequest(exchange_, request, &entries, &problem) != kBackendOk) {
+    WriteOrderReply(shenzhen_names, kBackendUnreadableRequest, kMsgUnreadablePrefix + problem,
+                    "", none, reply);
+    return kBackendOk;
+  }
+  std::vector<EntrustResult> results;
+  TradingDatabase database;
+  if (!database.Open(settings_.database, &problem) ||
+      !PlaceOrders(&database, MarketOf(exchange_), entries, settings_.warning_notional, &results,
+                   &problem)) {
+    database.Rollback();
+    WriteOrderReply(shenzhen_names, kBackendDatabaseFailed, kMsgDatabasePrefix + problem, "",
+                    none, reply);
+    return kBackendOk;
+  }
+  WriteOrderReply(shenzhen_names, kBackendOk, "", RiskRemark(results), results, reply);
+  return kBackendOk;
+}
+
+}  // namespace host
