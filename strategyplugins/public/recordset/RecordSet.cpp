@@ -170,18 +170,23 @@ void CRecordSet::Decode(const XmlNode* root) {
       valueBytes += a->value_size();
     }
   }
-  values_.reserve(valueBytes);
-  spans_.reserve(valueCount);
+  values_.resize(valueBytes);
+  spans_.resize(valueCount);
   rowStarts_.reserve(rows + 1);
 
+  char* const out = &values_[0];
+  size_t offset = 0;
+  size_t span = 0;
   for (const XmlNode* row = FirstElement(rowdata); row != nullptr; row = NextElement(row)) {
     size_t position = 0;
     for (const XmlAttribute* a = row->first_attribute(); a != nullptr && position < columnCount;
          a = a->next_attribute(), ++position) {
-      spans_.push_back(ValueSpan{values_.size(), a->value_size()});
-      values_.append(a->value(), a->value_size());
+      const size_t length = a->value_size();
+      spans_[span++] = ValueSpan{offset, length};
+      std::memcpy(out + offset, a->value(), length);
+      offset += length;
     }
-    rowStarts_.push_back(spans_.size());
+    rowStarts_.push_back(span);
   }
   rowCount_ = static_cast<unsigned>(rows);
 }

@@ -91,9 +91,29 @@ StartTag ReadStartTag(const char** position, const char* end) {
   return StartTag::kMalformed;
 }
 
+// True when at most `limit` characters '>' of the text follow anything but
+// a '/'.  An element that RapidXML opens, and recurses into, ends its start
+// tag with a '>' right after its name, a blank or a closing quote, never
+// after '/' (that is "/>", a self-closed leaf).  So this count bounds the
+// nesting from above, whatever else the text holds; a result document of
+// self-closed rows passes it without the full scan below.
+bool FewOpeningTagEnds(const char* text, size_t length, int limit) {
+  const char* p = text;
+  const char* const end = text + length;
+  int count = 0;
+  while (p < end) {
+    const char* close = static_cast<const char*>(std::memchr(p, '>', static_cast<size_t>(end - p)));
+    if (close == nullptr) break;
+    if ((close == text || close[-1] != '/') && ++count > limit) return false;
+    p = close + 1;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool XmlNestingWithin(const char* text, size_t length, int maxDepth) {
+  if (maxDepth >= 0 && FewOpeningTagEnds(text, length, maxDepth)) return true;
   const char* p = text;
   const char* const end = text + length;
   int depth = 0;

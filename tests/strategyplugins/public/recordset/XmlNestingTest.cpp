@@ -50,6 +50,14 @@ const NestingCase kNestingCases[] = {
     // Where the parser would throw, nothing after counts.
     {"StopsAtMalformedTag", "<a><b c=1>" + Repeat("<a>", 50), 3, true},
     {"StopsAtEmptyName", "<a>< b>" + Repeat("<a>", 50), 3, true},
+    // A result document of self-closed rows: four start and end tags end in
+    // a bare '>', whatever the number of rows.
+    {"SelfClosedRowsFourTagEnds", "<R><ROWDATA>" + Repeat("<X a=\"1\" b=\"2\"/>", 2000) + "</ROWDATA></R>", 4, true},
+    {"SelfClosedRowsAtLimit", "<R><ROWDATA>" + Repeat("<X a=\"1\" b=\"2\"/>", 2000) + "</ROWDATA></R>", 2, true},
+    {"SelfClosedRowsLimitOne", "<R><ROWDATA>" + Repeat("<X a=\"1\" b=\"2\"/>", 2000) + "</ROWDATA></R>", 1, false},
+    // Angles inside a value and a comment end no tag.
+    {"TagEndsInValueAndComment", "<a x='>'><!-- > -->" + Repeat("<a>", 2), 3, true},
+    {"TagEndsInValueAndCommentTooDeep", "<a x='>'><!-- > -->" + Repeat("<a>", 3), 3, false},
     {"Empty", "", 0, true},
     {"LoneAngle", "<", 0, true},
 };
