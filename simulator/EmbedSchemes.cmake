@@ -1,0 +1,21 @@
+# Writes ${OUTPUT}: the files ${SCHEME_FILES} (a ;-list) as byte arrays in
+# the table of ShippedSchemes.h.  Bytes, not string literals: the compiler
+# turns narrow literals into GBK, and these files must stay UTF-8.
+set(body "// Generated from simulator/schemes/ by EmbedSchemes.cmake; do not edit.\n")
+string(APPEND body "#include \"ShippedSchemes.h\"\n\nnamespace sim {\nnamespace {\n\n")
+set(table "")
+set(index 0)
+foreach(file IN LISTS SCHEME_FILES)
+  file(READ "${file}" hex HEX)
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+  string(REGEX REPLACE "(([^,]*,){16})" "\\1\n    " bytes "${bytes}")
+  get_filename_component(name "${file}" NAME)
+  string(APPEND body "const unsigned char kScheme${index}[] = {\n    ${bytes}};\n\n")
+  string(APPEND table "      {\"${name}\", std::string(reinterpret_cast<const char*>(kScheme${index}), sizeof kScheme${index})},\n")
+  math(EXPR index "${index} + 1")
+endforeach()
+string(APPEND body "}  // namespace\n\nconst std::vector<ShippedScheme>& ShippedSchemes() {\n")
+string(APPEND body "  static const std::vector<ShippedScheme> schemes = {\n${table}  };\n  return schemes;\n}\n\n}  // namespace sim\n")
+file(WRITE "${OUTPUT}.tmp" "${body}")
+file(COPY_FILE "${OUTPUT}.tmp" "${OUTPUT}" ONLY_IF_DIFFERENT)
+file(REMOVE "${OUTPUT}.tmp")

@@ -1,0 +1,99 @@
+#include "SimOptions.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace sim {
+
+const char kSimUsage[] =
+    "usage: vexa-simulator [options]\n"
+    "Rehearses a trading day: seeds a trading database for today, starts the\n"
+    "market-data server and the host with the market-making plug-in and its\n"
+    "schemes, shows the progress and ends with a summary.\n"
+    "  --seconds N        run for about N seconds of real time (default 60)\n"
+    "  --cycles N         run N cycles per scheme instead\n"
+    "  --period-ms N      milliseconds between two cycles of a scheme (default 1000)\n"
+    "  --workdir DIR      the run folder (new or empty; default\n"
+    "                     out/sim-YYYYMMDD-HHMMSS under the current directory)\n"
+    "  --host-config FILE run this host configuration's schemes instead of the\n"
+    "                     shipped ones (its workdir is replaced by the run folder)\n"
+    "  --database FILE    rehearse on a copy of this trading database instead of\n"
+    "                     a fresh demo day (the file itself is never written)\n"
+    "  --plugin FILE      the plug-in library (default: the one of this build)\n"
+    "  --help             this text\n"
+    "Ctrl-C stops the run; the summary is printed all the same.\n";
+
+namespace {
+
+bool ParseNumber(const std::string& text, int min, int max, int* value) {
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return false;
+  errno = 0;
+  const long long number = std::strtoll(text.c_str(), nullptr, 10);
+  if (errno != 0 || number < min || number > max) return false;
+  *value = static_cast<int>(number);
+  return true;
+}
+
+}  // namespace
+
+bool ParseSimOptions(int argc, const char* const* argv, SimOptions* options, std::string* error) {
+  SimOptions parsed;
+  bool has_seconds = false, has_cycles = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string option = argv[i];
+    if (option == "--help" || option == "-h") {
+      options->help = true;
+      return true;
+    }
+    if (i + 1 >= argc) {
+      *error = option.compare(0, 2, "--") == 0 ? "option " + option + " needs a value"
+                                               : "unknown argument '" + option + "'";
+      return false;
+    }
+    const std::string value = argv[++i];
+    if (option == "--seconds") {
+      if (!ParseNumber(value, 1, kMaxSeconds, &parsed.seconds)) {
+        *error = "--seconds needs a whole number from 1 to " + std::to_string(kMaxSeconds) +
+                 ", not '" + value + "'";
+        return false;
+      }
+      has_seconds = true;
+    } else if (option == "--cycles") {
+      if (!ParseNumber(value, 1, kMaxCycles, &parsed.cycles)) {
+        *error = "--cycles needs a whole number from 1 to " + std::to_string(kMaxCycles) +
+                 ", not '" + value + "'";
+        return false;
+      }
+      has_cycles = true;
+    } else if (option == "--period-ms") {
+      if (!ParseNumber(value, kMinPeriodMs, kMaxPeriodMs, &parsed.period_ms)) {
+        *error = "--period-ms needs a whole number from " + std::to_string(kMinPeriodMs) +
+                 " to " + std::to_string(kMaxPeriodMs) + ", not '" + value + "'";
+        return false;
+      }
+      parsed.has_period = true;
+    } else if (option == "--workdir" || option == "--host-config" || option == "--database" ||
+               option == "--plugin") {
+      if (value.empty()) {
+        *error = "option " + option + " needs a file or folder name";
+        return false;
+      }
+      std::string* target = option == "--workdir"       ? &parsed.workdir
+                            : option == "--host-config" ? &parsed.host_config
+                            : option == "--database"    ? &parsed.database
+                                                        : &parsed.plugin;
+      *target = value;
+    } else {
+      *error = "unknown option " + option;
+      return false;
+    }
+  }
+  if (has_seconds && has_cycles) {
+    *error = "give --seconds or --cycles, not both";
+    return false;
+  }
+  *options = parsed;
+  return true;
+}
+
+}  // namespace sim

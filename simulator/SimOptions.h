@@ -1,0 +1,40 @@
+// The command line of vexa-simulator:
+//
+//   vexa-simulator [--seconds N | --cycles N] [--period-ms N]
+//                  [--workdir DIR] [--host-config FILE] [--database FILE]
+//                  [--plugin FILE] [--help]
+#ifndef SIMULATOR_SIMOPTIONS_H_
+#define SIMULATOR_SIMOPTIONS_H_
+
+#include <string>
+
+namespace sim {
+
+constexpr int kDefaultSeconds = 60;
+constexpr int kDefaultPeriodMs = 1000;
+constexpr int kMaxSeconds = 24 * 3600;
+constexpr int kMaxCycles = 1000000;
+constexpr int kMinPeriodMs = 10;
+constexpr int kMaxPeriodMs = 600000;
+
+struct SimOptions {
+  bool help = false;
+  int seconds = kDefaultSeconds;  // used when cycles is 0
+  int cycles = 0;                 // per scheme; 0: run for `seconds`
+  int period_ms = kDefaultPeriodMs;
+  bool has_period = false;
+  std::string workdir;      // "" = out/sim-YYYYMMDD-HHMMSS under the current directory
+  std::string host_config;  // "" = the shipped schemes
+  std::string database;     // "" = a fresh demo day
+  std::string plugin;       // "" = the plug-in library of the build
+};
+
+extern const char kSimUsage[];
+
+// Parses argv.  Returns false with a message for an unknown option, a
+// missing or malformed value, or --seconds together with --cycles.
+bool ParseSimOptions(int argc, const char* const* argv, SimOptions* options, std::string* error);
+
+}  // namespace sim
+
+#endif  // SIMULATOR_SIMOPTIONS_H_

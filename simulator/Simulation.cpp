@@ -1,0 +1,390 @@
+#include "Simulation.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <utility>
+
+#include "EventLogTally.h"
+#include "HostRunConfig.h"
+#include "InstallationConfig.h"
+#include "InstrumentList.h"
+#include "MarketDataServer.h"
+#include "RunDatabase.h"
+#include "RunFolder.h"
+#include "RunParts.h"
+#include "RunSecrets.h"
+#include "RunSummary.h"
+#include "SchemeInfo.h"
+#include "ShippedSchemes.h"
+#include "SqliteFile.h"
+#include "SummaryReport.h"
+#include "config/HostConfig.h"
+#include "os/ChildProcess.h"
+#include "os/RunFiles.h"
+#include "os/StopSignal.h"
+#include "platform/clock.h"
+#include "platform/environment.h"
+#include "platform/file_system.h"
+#include "text/TextEncoding.h"
+
+namespace sim {
+namespace {
+
+const char kLibraryPathVariable[] = "LD_LIBRARY_PATH";
+const char kOracleHomeVariable[] = "ORACLE_HOME";
+const char kEventLogName[] = "host-events.log";
+const char kLogSuffix[] = ".log";
+
+// How long the host may take to stop after Ctrl-C or at the time limit.
+constexpr int kHostStopGraceMs = 15000;
+constexpr int kLoopSliceMs = 100;
+// The time limit beyond the planned length: half of it again, and at least
+// this many seconds (start-up, slow cycles, unloading).
+constexpr int kMinGraceSeconds = 20;
+// The quote requests of the day arrive this far apart, at most.
+constexpr int kMinRequestSpacingS = 5;
+constexpr int kMaxRequestSpacingS = 30;
+// Host exit statuses (standins/host/program/HostExitCodes.h).
+constexpr int kHostExitOk = 0;
+constexpr int kHostExitMisuse = 4;
+
+int64_t NowMs() { return platform::CurrentClock()->NowMicros() / 1000; }
+
+std::string Display(const std::string& gbk) {
+  static const std::string terminal = host::TerminalEncoding();
+  return host::ConvertTextForDisplay(gbk, host::kGbkEncoding, terminal);
+}
+
+// The run's schemes from the shipped files, as the host will read them.
+bool ShippedHostConfig(const HostRunSettings& settings, std::string* text,
+                       host::HostConfig* config, std::string* error) {
+  std::vector<std::string> schemes;
+  for (const ShippedScheme& scheme : ShippedSchemes()) schemes.push_back(scheme.text);
+  *text = HostRunConfigText(settings, schemes);
+  host::ConfigError config_error;
+  if (!host::ParseHostConfig(*text, platform::JoinPath(settings.workdir, kHostConfigFile), config,
+                             &config_error)) {
+    *error = "the shipped schemes do not make a valid host configuration: " +
+             config_error.ToString();
+    return false;
+  }
+  return true;
+}
+
+std::string HostExitMeaning(int code) {
+  switch (code) {
+    case 0: return "the run completed";
+    case 1: return "bad command line";
+    case 2: return "bad configuration, working directory or event-log file";
+    case 3: return "the plug-in library or one of its exports is missing";
+    case 4: return "the plug-in misused the host's objects or left message objects undestroyed";
+  }
+  if (code > 128) return "ended by signal " + std::to_string(code - 128);
+  return "unknown status";
+}
+
+std::string Seconds(int64_t ms) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f s", static_cast<double>(ms) / 1000.0);
+  return text;
+}
+
+// How a run ended.
+struct RunEnd {
+  bool interrupted = false;   // Ctrl-C
+  bool cut_at_limit = false;  // the time limit
+  bool server_died = false;
+  int host_exit = -1;
+  int64_t ran_ms = 0;
+  bool completed() const {
+    return !interrupted && !cut_at_limit && !server_died &&
+           (host_exit == kHostExitOk || host_exit == kHostExitMisuse);
+  }
+};
+
+std::string OutcomeText(const RunEnd& end, int64_t planned_ms) {
+  const std::string status = std::to_string(end.host_exit);
+  if (end.interrupted) {
+    return "Stopped by Ctrl-C after " + Seconds(end.ran_ms) + "; the host ended with status " +
+           status + ".";
+  }
+  if (end.cut_at_limit) {
+    return "The host was stopped at the time limit after " + Seconds(end.ran_ms) + " (planned " +
+           Seconds(planned_ms) + "); its status " + status + ".";
+  }
+  if (end.server_died) {
+    return "The market-data server ended during the run after " + Seconds(end.ran_ms) +
+           "; the host was stopped (status " + status + ").";
+  }
+  return "The host ran for " + Seconds(end.ran_ms) + " and ended with status " + status + ": " +
+         HostExitMeaning(end.host_exit) + ".";
+}
+
+// The cycles of a scheme, as far as they are known: the host runs its
+// planned cycles unless it is stopped, and says which schemes it started.
+std::string CyclesText(const SchemeInfo& scheme, const EventLogTally& tally, const RunEnd& end,
+                       int planned_cycles, int period_ms) {
+  if (tally.refused_handles().count(scheme.handle) != 0) {
+    return "0 (OnStart refused the scheme; see the event log)";
+  }
+  if (tally.started_handles().count(scheme.handle) == 0) return "0 (the scheme was not started)";
+  if (end.completed()) return std::to_string(planned_cycles) + " (every planned cycle ran)";
+  const int64_t by_clock = std::min<int64_t>(planned_cycles, end.ran_ms / period_ms + 1);
+  return "at most " + std::to_string(by_clock) + " of " + std::to_string(planned_cycles) +
+         " (the run was stopped early)";
+}
+
+RunFilesReport FilesOfRun(const std::string& folder, const std::string& host_config) {
+  RunFilesReport files;
+  auto in_folder = [&folder](const std::string& name) { return platform::JoinPath(folder, name); };
+  files.run_folder = folder;
+  files.host_config = host_config;
+  files.installation_file = in_folder(kInstallationFileName);
+  files.database = in_folder(kDatabaseFile);
+  files.event_log = in_folder(kEventLogFile);
+  files.host_console = in_folder(kHostConsoleFile);
+  files.mdserver_console = in_folder(kMdServerConsoleFile);
+  const std::string log_folder = in_folder(kLogFolder);
+  const std::size_t suffix = sizeof kLogSuffix - 1;
+  for (const std::string& name : ListFolder(log_folder)) {
+    if (name != kEventLogName && name.size() > suffix &&
+        name.compare(name.size() - suffix, suffix, kLogSuffix) == 0) {
+      files.plugin_logs.push_back(platform::JoinPath(log_folder, name));
+    }
+  }
+  return files;
+}
+
+std::string ProgressLine(int64_t elapsed_ms, int64_t cycle, int planned_cycles,
+                         const std::string& orders, const EventLogTally& tally) {
+  char stamp[32];
+  std::snprintf(stamp, sizeof stamp, "[%4lld s] ", static_cast<long long>(elapsed_ms / 1000));
+  return std::string(stamp) + "cycle ~" + std::to_string(cycle) + " of " +
+         std::to_string(planned_cycles) + " | " + orders + " | event log '1' " +
+         std::to_string(tally.plugin().success) + ", '2' " +
+         std::to_string(tally.plugin().warning) + ", '3' " +
+         std::to_string(tally.plugin().failure) + " (host notes " +
+         std::to_string(tally.host().total()) + ")\n";
+}
+
+}  // namespace
+
+Simulation::Simulation(SimOptions options, ToolPaths tools, Output out, Output err)
+    : options_(std::move(options)), tools_(std::move(tools)), out_(std::move(out)),
+      err_(std::move(err)) {}
+
+int Simulation::Run() {
+  auto fail = [this](int status, const std::string& message) {
+    err_("vexa-simulator: " + message + "\n");
+    return status;
+  };
+
+  // Every part first: nothing is created or started when one is missing.
+  std::string error;
+  RunParts parts;
+  if (!FindRunParts(options_, tools_, &parts, &error)) return fail(kExitSetup, error);
+
+  // 1. The run folder and the run's secrets.
+  std::string folder;
+  if (!CreateRunFolder(options_.workdir, platform::GetCurrentDirectoryPath(),
+                       platform::CurrentClock()->NowSeconds(), &folder, &error)) {
+    return fail(kExitSetup, error);
+  }
+  auto in_folder = [&folder](const std::string& name) { return platform::JoinPath(folder, name); };
+  const std::string database = in_folder(kDatabaseFile);
+  const std::string event_log = in_folder(kEventLogFile);
+  out_("vexa-simulator: run folder " + folder + "\n");
+  RunSecrets secrets;
+  if (!MakeRunSecrets(&secrets, &error)) return fail(kExitSetup, error);
+
+  // The run's length and the host's configuration.
+  const int period_ms = options_.has_period || !parts.has_user_config
+                            ? options_.period_ms
+                            : std::max(kMinPeriodMs, parts.user_config.period_ms);
+  const int planned_cycles =
+      options_.cycles > 0
+          ? options_.cycles
+          : std::max(1, static_cast<int>((static_cast<int64_t>(options_.seconds) * 1000 +
+                                          period_ms - 1) /
+                                         period_ms));
+  const int64_t planned_ms = static_cast<int64_t>(planned_cycles) * period_ms;
+  const int64_t limit_ms =
+      planned_ms + std::max<int64_t>(kMinGraceSeconds * 1000, planned_ms / 2);
+  std::string host_config_path;
+  host::HostConfig run_config;
+  if (parts.has_user_config) {
+    run_config = parts.user_config;
+    host_config_path = AbsolutePath(options_.host_config);
+  } else {
+    HostRunSettings host_settings;
+    host_settings.plugin = parts.plugin;
+    host_settings.workdir = folder;
+    host_settings.period_ms = period_ms;
+    host_settings.cycles = planned_cycles;
+    std::string text;
+    host_config_path = in_folder(kHostConfigFile);
+    if (!ShippedHostConfig(host_settings, &text, &run_config, &error) ||
+        !WritePrivateFile(host_config_path, text, &error)) {
+      return fail(kExitSetup, error);
+    }
+  }
+  const std::vector<SchemeInfo> schemes = SchemesOfHostConfig(run_config);
+
+  // 2. The trading database.
+  std::string note;
+  if (parts.own_database.empty()) {
+    if (!SeedRunDatabase(database, secrets, &note, &error)) return fail(kExitSetup, error);
+    out_("vexa-simulator: seeded " + note + "\n");
+    SessionOpening opening;
+    for (const SchemeInfo& scheme : schemes) opening.scheme_ids.push_back(scheme.scheme_id);
+    opening.request_spacing_s = static_cast<int>(std::max<int64_t>(
+        kMinRequestSpacingS, std::min<int64_t>(planned_ms / 1000 / 2, kMaxRequestSpacingS)));
+    if (!OpenTradingSession(database, opening, &note, &error)) return fail(kExitSetup, error);
+    out_("vexa-simulator: session opened: " + note + "\n");
+  } else {
+    if (!CopyOwnDatabase(parts.own_database, database, secrets, &error)) {
+      return fail(kExitSetup, error);
+    }
+    out_("vexa-simulator: rehearsing on a copy of " + parts.own_database + "\n");
+  }
+
+  // 3. The market-data server.
+  std::string instruments;
+  int option_count = 0;
+  if (!BuildInstrumentList(database, &instruments, &option_count, &error) ||
+      !WritePrivateFile(in_folder(kInstrumentFile), instruments, &error)) {
+    return fail(kExitSetup, error);
+  }
+  MarketDataServer server;
+  if (!server.Start(tools_.mdserver, in_folder(kInstrumentFile), secrets.tuxedo_password,
+                    in_folder(kMdServerConsoleFile), &error)) {
+    return fail(kExitSetup, error);
+  }
+  out_("vexa-simulator: market-data server (pid " + std::to_string(server.pid()) +
+       ") listening on " + server.address() + ", " + std::to_string(option_count) +
+       " options\n");
+
+  // The installation file, the pricing service's settings, the start.
+  InstallationSettings installation;
+  installation.dbname = database;
+  installation.username = secrets.limited_user;
+  installation.password = secrets.limited_password;
+  installation.encryptkey = secrets.cipher_key;
+  installation.loglevel = kLogLevelDebug;
+  installation.tuxedo_address = server.address();
+  installation.tuxedo_password = secrets.tuxedo_password;
+  DatabaseBaseline baseline;
+  SqliteFile db;
+  if (!WriteInstallationConfig(in_folder(kInstallationFileName), installation, &error) ||
+      !WritePrivateFile(in_folder(kPricingFile), "[pricing]\ndatabase = " + database + "\n",
+                        &error) ||
+      !MakeFolders(in_folder(kOracleHomeFolder), true, &error) ||
+      !db.Open(database, false, &error) || !ReadBaseline(&db, &baseline, &error)) {
+    return fail(kExitSetup, error);
+  }
+  if (StopRequested()) {
+    return fail(kExitInterrupted, "stopped by Ctrl-C before the host started; " + folder +
+                                      " holds what was prepared");
+  }
+
+  // 4. The host with the plug-in.
+  ChildProcess host;
+  ChildSpec host_spec;
+  host_spec.argv = {tools_.host, "--workdir", folder, "--plugin", parts.plugin, "--cycles",
+                    std::to_string(planned_cycles), "--period-ms", std::to_string(period_ms),
+                    "--event-log", kEventLogFile, host_config_path};
+  std::string library_path = tools_.qrydll_dir + ":" + tools_.wtuxws32_dir;
+  std::string inherited;
+  if (platform::ReadEnvironmentVariable(kLibraryPathVariable, &inherited) && !inherited.empty()) {
+    library_path += ":" + inherited;
+  }
+  // The plug-in looks for an Oracle client under ORACLE_HOME and may copy
+  // files there: a run keeps to a folder of its own.
+  host_spec.environment = {{kLibraryPathVariable, library_path},
+                           {kOracleHomeVariable, in_folder(kOracleHomeFolder)}};
+  host_spec.working_directory = folder;
+  host_spec.output_file = in_folder(kHostConsoleFile);
+  if (!host.Start(host_spec, &error)) return fail(kExitSetup, error);
+  const int64_t started_ms = NowMs();
+  out_("vexa-simulator: host (pid " + std::to_string(host.pid()) + ") runs " +
+       std::to_string(schemes.size()) + " schemes, " + std::to_string(planned_cycles) +
+       " cycles each, one every " + std::to_string(period_ms) + " ms\n");
+  for (const SchemeInfo& scheme : schemes) {
+    out_("  " + Display(scheme.task_name) + ": scheme " + std::to_string(scheme.scheme_id) + ", " +
+         MarketName(scheme.market) + ", " + RunStrategyName(scheme.run_strategy) + "\n");
+  }
+  out_("vexa-simulator: progress every " + std::to_string(kProgressEverySeconds) +
+       " s (cycles by the clock; Ctrl-C stops the run)\n");
+
+  EventLogTally tally;
+  RunEnd end;
+  int64_t next_progress = started_ms + kProgressEverySeconds * 1000;
+  for (;;) {
+    if (host.Exited(&end.host_exit)) break;
+    if (StopRequested()) {
+      end.interrupted = true;
+      break;
+    }
+    if (NowMs() - started_ms > limit_ms) {
+      end.cut_at_limit = true;
+      break;
+    }
+    if (server.Ended()) {
+      end.server_died = true;
+      break;
+    }
+    server.Drain();
+    if (NowMs() >= next_progress) {
+      next_progress += kProgressEverySeconds * 1000;
+      tally.Update(event_log);
+      const int64_t elapsed = NowMs() - started_ms;
+      OrderTotals totals;
+      std::string why;
+      const std::string orders =
+          ReadOrderTotals(&db, baseline, &totals, &why)
+              ? "orders " + std::to_string(totals.single) + " (tentrusts), " +
+                    std::to_string(totals.combined) + " combined (tentrustscombi)"
+              : "orders unknown (" + why + ")";
+      out_(ProgressLine(elapsed, std::min<int64_t>(planned_cycles, elapsed / period_ms + 1),
+                        planned_cycles, orders, tally));
+    }
+    platform::CurrentClock()->SleepMilliseconds(kLoopSliceMs);
+  }
+  end.ran_ms = NowMs() - started_ms;
+
+  // 5. Stop what was started, the host first: its schemes need the server
+  // until they have stopped.
+  if (host.running()) {
+    out_("vexa-simulator: stopping the host (pid " + std::to_string(host.pid()) + ")\n");
+    end.host_exit = host.Stop(kHostStopGraceMs);
+  }
+  server.Stop();
+  out_("vexa-simulator: host (pid " + std::to_string(host.pid()) +
+       ") and market-data server (pid " + std::to_string(server.pid()) + ") stopped\n");
+
+  // 6. The summary.
+  tally.Update(event_log);
+  RunReport report;
+  report.events = tally;
+  report.outcome = OutcomeText(end, planned_ms);
+  for (const SchemeInfo& scheme : schemes) {
+    report.cycles[scheme.handle] = CyclesText(scheme, tally, end, planned_cycles, period_ms);
+  }
+  if (!ReadSchemeSummaries(&db, schemes, baseline, &report.schemes, &error)) {
+    report.database_problem = error;
+    report.schemes.clear();
+    for (const SchemeInfo& scheme : schemes) {
+      SchemeSummary summary;
+      summary.scheme = scheme;
+      report.schemes.push_back(summary);
+    }
+  }
+  report.files = FilesOfRun(folder, host_config_path);
+  out_(FormatSummary(report, Display));
+
+  if (end.interrupted) return kExitInterrupted;
+  if (!end.completed() || end.host_exit != kHostExitOk) return kExitRunFailed;
+  return kExitOk;
+}
+
+}  // namespace sim

@@ -1,0 +1,156 @@
+#include "SummaryReport.h"
+
+#include <algorithm>
+
+namespace sim {
+
+const char kSummaryHeading[] = "== Run summary ==";
+const char kSchemesHeading[] = "-- Schemes --";
+const char kEventLogHeading[] = "-- Event log --";
+const char kFilesHeading[] = "-- Files --";
+const char kNoOrdersLine[] =
+    "No order reached the trading database in this run (0 orders placed).";
+
+namespace {
+
+std::string Counts(const TypeCounts& counts) {
+  std::string text = std::to_string(counts.total()) + " entries: '1' success " +
+                     std::to_string(counts.success) + ", '2' warning " +
+                     std::to_string(counts.warning) + ", '3' failure " +
+                     std::to_string(counts.failure);
+  if (counts.other > 0) text += ", other types " + std::to_string(counts.other);
+  return text;
+}
+
+std::string JoinIds(const std::vector<int>& ids) {
+  std::string text;
+  for (std::size_t i = 0; i < ids.size(); ++i) text += (i ? ", " : "") + std::to_string(ids[i]);
+  return text;
+}
+
+std::string SignedChange(long long now, long long start) {
+  if (now == start) return "";
+  const long long change = now - start;
+  return " (" + std::string(change > 0 ? "+" : "") + std::to_string(change) + ")";
+}
+
+void AppendOrders(const SchemeSummary& summary, std::string* out) {
+  const OrderCounts& orders = summary.orders;
+  std::string account = "combination " + summary.scheme.combi + " on " +
+                        MarketName(summary.scheme.market);
+  if (!summary.shares_account_with.empty()) {
+    account += ", shared with scheme " + JoinIds(summary.shares_account_with);
+  }
+  *out += "    orders of the account (" + account + "): placed " +
+          std::to_string(orders.placed) + ", refused " + std::to_string(orders.refused) +
+          ", filled " + std::to_string(orders.filled) + ", partly filled " +
+          std::to_string(orders.partly_filled) + ", cancelled " +
+          std::to_string(orders.cancelled) + ", still working " +
+          std::to_string(orders.working) + "\n";
+  *out += "      contracts filled " + std::to_string(orders.filled_contracts) +
+          "; combined two-sided orders " + std::to_string(orders.combined) + "\n";
+}
+
+void AppendPositions(const SchemeSummary& summary, const DisplayText& display, std::string* out) {
+  if (summary.positions.empty()) {
+    *out += "    positions: none\n";
+    return;
+  }
+  *out += "    positions (now, change since the start):\n";
+  int shown = 0;
+  for (const PositionLine& line : summary.positions) {
+    if (shown++ == kMaxPositionsShown) {
+      *out += "      ... " + std::to_string(summary.positions.size() - kMaxPositionsShown) +
+              " more\n";
+      break;
+    }
+    *out += "      " + display(line.report_code) + ": long " + std::to_string(line.long_now) +
+            SignedChange(line.long_now, line.long_start) + ", short " +
+            std::to_string(line.short_now) + SignedChange(line.short_now, line.short_start) +
+            "\n";
+  }
+}
+
+void AppendScheme(const RunReport& report, const SchemeSummary& summary,
+                  const DisplayText& display, std::string* out) {
+  const SchemeInfo& scheme = summary.scheme;
+  *out += "  " + display(scheme.task_name) + " - scheme " + std::to_string(scheme.scheme_id) +
+          ", handle " + std::to_string(scheme.handle) + ", " + MarketName(scheme.market) + ", " +
+          RunStrategyName(scheme.run_strategy) + "\n";
+  const auto cycles = report.cycles.find(scheme.handle);
+  *out += "    cycles: " + (cycles == report.cycles.end() ? std::string("unknown") : cycles->second) +
+          "\n";
+  if (report.database_problem.empty()) {
+    *out += "    options switched on: " + std::to_string(summary.options_on) + " of " +
+            std::to_string(summary.options);
+    if (summary.options_on < summary.options) *out += " (the plug-in switched options off)";
+    *out += "\n";
+    AppendOrders(summary, out);
+    AppendPositions(summary, display, out);
+    if (scheme.run_strategy == 4 || summary.quote_requests > 0) {
+      *out += "    quote requests answered: " + std::to_string(summary.requests_answered) +
+              " of " + std::to_string(summary.quote_requests) + "\n";
+    }
+  }
+  const auto events = report.events.by_handle().find(scheme.handle);
+  *out += "    event log: " +
+          Counts(events == report.events.by_handle().end() ? TypeCounts() : events->second) + "\n";
+}
+
+void AppendTitles(const RunReport& report, const DisplayText& display, std::string* out) {
+  std::vector<std::pair<int, std::pair<char, std::string>>> titles;
+  for (const auto& entry : report.events.by_title()) titles.push_back({entry.second, entry.first});
+  std::stable_sort(titles.begin(), titles.end(),
+                   [](const auto& a, const auto& b) { return a.first > b.first; });
+  if (titles.empty()) return;
+  *out += "  what the plug-in reported, by type and title:\n";
+  int shown = 0;
+  for (const auto& title : titles) {
+    if (shown++ == kMaxTitlesShown) {
+      *out += "    ... " + std::to_string(titles.size() - kMaxTitlesShown) + " more titles\n";
+      break;
+    }
+    *out += "    '" + std::string(1, title.second.first) + "' " + display(title.second.second) +
+            ": " + std::to_string(title.first) + "\n";
+  }
+}
+
+}  // namespace
+
+std::string FormatSummary(const RunReport& report, const DisplayText& display) {
+  std::string out = std::string("\n") + kSummaryHeading + "\n";
+  out += report.outcome + "\n";
+  if (!report.database_problem.empty()) {
+    out += "The trading database could not be read: " + report.database_problem + "\n";
+  } else {
+    int placed = 0, combined = 0;
+    for (const SchemeSummary& scheme : report.schemes) {
+      placed += scheme.orders.placed;
+      combined += scheme.orders.combined;
+    }
+    if (placed == 0 && combined == 0) out += std::string(kNoOrdersLine) + "\n";
+  }
+  out += std::string("\n") + kSchemesHeading + "\n";
+  for (const SchemeSummary& scheme : report.schemes) AppendScheme(report, scheme, display, &out);
+  out += std::string("\n") + kEventLogHeading + "\n";
+  out += "  plug-in: " + Counts(report.events.plugin()) + "\n";
+  out += "  host:    " + Counts(report.events.host()) + "\n";
+  AppendTitles(report, display, &out);
+  const RunFilesReport& files = report.files;
+  out += std::string("\n") + kFilesHeading + "\n";
+  out += "  run folder:          " + files.run_folder + "\n";
+  out += "  host configuration:  " + files.host_config + "\n";
+  out += "  installation file:   " + files.installation_file + "\n";
+  out += "  trading database:    " + files.database + "\n";
+  out += "  event log:           " + files.event_log + "\n";
+  if (files.plugin_logs.empty()) {
+    out += "  plug-in logs:        none written\n";
+  } else {
+    for (const std::string& log : files.plugin_logs) out += "  plug-in log:         " + log + "\n";
+  }
+  out += "  host console:        " + files.host_console + "\n";
+  out += "  market-data console: " + files.mdserver_console + "\n";
+  return out;
+}
+
+}  // namespace sim

@@ -1,0 +1,56 @@
+// The summary printed at the end of a run: what happened, per scheme, in
+// the event log, and where the files are.  Texts of the system (task
+// names, codes, event titles) are GBK and go through `display`, which
+// turns them into the terminal's encoding.
+#ifndef SIMULATOR_SUMMARYREPORT_H_
+#define SIMULATOR_SUMMARYREPORT_H_
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "EventLogTally.h"
+#include "RunSummary.h"
+
+namespace sim {
+
+// Section headings, as the tests and the desk's scripts look for them.
+extern const char kSummaryHeading[];
+extern const char kSchemesHeading[];
+extern const char kEventLogHeading[];
+extern const char kFilesHeading[];
+// The line of a run in which no order reached the database.
+extern const char kNoOrdersLine[];
+
+// Shown per type and title at most this many times, the most frequent first.
+constexpr int kMaxTitlesShown = 10;
+constexpr int kMaxPositionsShown = 12;
+
+struct RunFilesReport {
+  std::string run_folder;
+  std::string host_config;
+  std::string installation_file;
+  std::string database;
+  std::string event_log;
+  std::string host_console;
+  std::string mdserver_console;
+  std::vector<std::string> plugin_logs;
+};
+
+struct RunReport {
+  std::string outcome;                     // one line: how the run ended
+  std::map<int, std::string> cycles;       // by host handle
+  std::vector<SchemeSummary> schemes;
+  std::string database_problem;            // why the database could not be read, or ""
+  EventLogTally events;
+  RunFilesReport files;
+};
+
+using DisplayText = std::function<std::string(const std::string& gbk)>;
+
+std::string FormatSummary(const RunReport& report, const DisplayText& display);
+
+}  // namespace sim
+
+#endif  // SIMULATOR_SUMMARYREPORT_H_

@@ -1,0 +1,51 @@
+// Counting the host's event-log file as it grows.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "EventLogTally.h"
+#include "tests/simulator/SimTestSupport.h"
+
+namespace {
+
+void Append(const std::string& path, const std::string& text) {
+  std::FILE* file = std::fopen(path.c_str(), "ab");
+  ASSERT_NE(nullptr, file);
+  std::fwrite(text.data(), 1, text.size(), file);
+  std::fclose(file);
+}
+
+TEST(SimulatorEventLogTally, CountsByTypeHandleAndTitleAsTheFileGrows) {
+  const std::string path = simtest::NewTempFolder("events") + "/host-events.log";
+  sim::EventLogTally tally;
+  tally.Update(path);  // no file yet
+  EXPECT_EQ(0, tally.plugin().total());
+
+  Append(path,
+         "2026-12-22 10:00:00.000\t0\tvexa-host\t1\thost\ttask A (handle 11) started (scheme 1)\n"
+         "2026-12-22 10:00:00.000\t0\tvexa-host\t3\thost\ttask B (handle 12): OnStart returned -1; "
+         "the task does not run\n"
+         "2026-12-22 10:00:01.000\t11\tA\t1\ttitle one\tmessage\twith a tab\n"
+         "2026-12-22 10:00:01.000\t11\tA\t3\ttitle two\tmessage\n"
+         "2026-12-22 10:00:02.000\t11\tA\t3\ttitle two\tmes");
+  tally.Update(path);
+  EXPECT_EQ(2, tally.plugin().total());
+  EXPECT_EQ(2, tally.host().total());
+  EXPECT_EQ(1, tally.host().failure);
+
+  Append(path, "sage\n2026-12-22 10:00:03.000\t12\tB\t#7\tstrange\tx\nnot an entry\n");
+  tally.Update(path);
+  EXPECT_EQ(4, tally.plugin().total());
+  EXPECT_EQ(1, tally.plugin().success);
+  EXPECT_EQ(2, tally.plugin().failure);
+  EXPECT_EQ(1, tally.plugin().other);
+  EXPECT_EQ(3, tally.by_handle().at(11).total());
+  EXPECT_EQ(1, tally.by_handle().at(12).other);
+  EXPECT_EQ(2, (tally.by_title().at({'3', "title two"})));
+  EXPECT_EQ(1, tally.skipped_lines());
+  EXPECT_EQ(std::set<int>{11}, tally.started_handles());
+  EXPECT_EQ(std::set<int>{12}, tally.refused_handles());
+}
+
+}  // namespace

@@ -1,0 +1,178 @@
+// The real simulator, end to end: the real host, plug-in, query library,
+// Tuxedo client and market-data server on loopback, for a few cycles.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <cstdlib>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "RunDatabase.h"
+#include "RunSecrets.h"
+#include "ShippedSchemes.h"
+#include "SummaryReport.h"
+#include "os/ChildProcess.h"
+#include "os/RunFiles.h"
+#include "tests/simulator/SimTestSupport.h"
+
+namespace {
+
+constexpr int kRunLimitMs = 120000;
+
+struct Outcome {
+  int exit_code = -1;
+  std::string output;
+};
+
+// Runs the simulator with `args`; `on_line` may ask it to stop (SIGINT) by
+// returning true.
+template <typename OnLine>
+Outcome RunSimulator(const std::vector<std::string>& args, OnLine on_line) {
+  Outcome outcome;
+  sim::ChildProcess simulator;
+  sim::ChildSpec spec;
+  spec.argv = {VEXA_SIMULATOR_PROGRAM};
+  spec.argv.insert(spec.argv.end(), args.begin(), args.end());
+  spec.capture_output = true;
+  std::string error;
+  if (!simulator.Start(spec, &error)) {
+    ADD_FAILURE() << error;
+    return outcome;
+  }
+  std::string line;
+  bool interrupted = false;
+  for (int waited = 0; waited < kRunLimitMs; waited += 100) {
+    while (simulator.ReadLine(0, &line)) {
+      outcome.output += line + "\n";
+      if (!interrupted && on_line(line)) {
+        ::kill(simulator.pid(), SIGINT);
+        interrupted = true;
+      }
+    }
+    if (simulator.Wait(100, &outcome.exit_code)) break;
+  }
+  if (simulator.running()) {
+    ADD_FAILURE() << "the simulator did not end in time";
+    simulator.Stop(1000);
+  }
+  while (simulator.ReadLine(1000, &line)) outcome.output += line + "\n";
+  return outcome;
+}
+
+Outcome RunSimulator(const std::vector<std::string>& args) {
+  return RunSimulator(args, [](const std::string&) { return false; });
+}
+
+// The pids the simulator reported for its children.
+std::vector<int> ChildPids(const std::string& output) {
+  std::vector<int> pids;
+  const std::regex pid("\\(pid ([0-9]+)\\)");
+  for (std::sregex_iterator it(output.begin(), output.end(), pid), end; it != end; ++it) {
+    pids.push_back(std::atoi((*it)[1].str().c_str()));
+  }
+  return pids;
+}
+
+void ExpectChildrenGone(const std::string& output) {
+  const std::vector<int> pids = ChildPids(output);
+  EXPECT_GE(pids.size(), 2u) << output;
+  for (int pid : pids) EXPECT_NE(0, ::kill(pid, 0)) << "pid " << pid << " still runs";
+}
+
+void ExpectSummary(const std::string& output) {
+  for (const char* heading : {sim::kSummaryHeading, sim::kSchemesHeading, sim::kEventLogHeading,
+                              sim::kFilesHeading}) {
+    EXPECT_NE(std::string::npos, output.find(heading)) << heading << "\n" << output;
+  }
+}
+
+TEST(SimulatorRun, AShortRunOfTheShippedSchemesEndsWithItsSummary) {
+  const std::string folder = simtest::NewTempFolder("run") + "/run";
+  const Outcome outcome =
+      RunSimulator({"--workdir", folder, "--cycles", "3", "--period-ms", "200"});
+  EXPECT_EQ(0, outcome.exit_code) << outcome.output;
+  ExpectSummary(outcome.output);
+  ExpectChildrenGone(outcome.output);
+  EXPECT_NE(std::string::npos, outcome.output.find("ended with status 0")) << outcome.output;
+  for (const char* scheme : {"scheme 102", "scheme 203", "scheme 704", "scheme 201"}) {
+    EXPECT_NE(std::string::npos, outcome.output.find(scheme)) << scheme;
+  }
+  EXPECT_NE(std::string::npos, outcome.output.find("cycles: 3 (every planned cycle ran)"))
+      << outcome.output;
+  // The plug-in connected and enciphered the plain password in the file.
+  const std::string config = simtest::ReadFile(folder + "/if-config.xml");
+  EXPECT_TRUE(std::regex_search(config, std::regex("<password>[0-9A-F]{32}</password>")))
+      << config;
+  EXPECT_NE(std::string::npos, simtest::ReadFile(folder + "/log/host-events.log").find("started"));
+}
+
+TEST(SimulatorRun, RunsTheUsersHostConfigurationOnACopyOfTheUsersDatabase) {
+  const std::string base = simtest::NewTempFolder("own");
+  const std::string database = base + "/desk.db";
+  sim::RunSecrets desk;
+  std::string error, note;
+  ASSERT_TRUE(sim::MakeRunSecrets(&desk, &error)) << error;
+  ASSERT_TRUE(sim::SeedRunDatabase(database, desk, &note, &error)) << error;
+  const std::string before = simtest::ReadFile(database);
+  const std::string config = base + "/desk.ini";
+  ASSERT_TRUE(sim::WritePrivateFile(config,
+                                    "[host]\nperiod_ms = 150\n\n" + sim::ShippedSchemes()[2].text,
+                                    &error))
+      << error;
+
+  const Outcome outcome = RunSimulator({"--workdir", base + "/run", "--cycles", "2",
+                                        "--host-config", config, "--database", database});
+  EXPECT_EQ(0, outcome.exit_code) << outcome.output;
+  EXPECT_NE(std::string::npos, outcome.output.find("rehearsing on a copy of " + database));
+  EXPECT_NE(std::string::npos, outcome.output.find("one every 150 ms")) << outcome.output;
+  EXPECT_NE(std::string::npos, outcome.output.find("scheme 704, handle 7704")) << outcome.output;
+  EXPECT_EQ(std::string::npos, outcome.output.find("scheme 102")) << outcome.output;
+  EXPECT_NE(std::string::npos, outcome.output.find("host configuration:  " + config));
+  ExpectChildrenGone(outcome.output);
+  EXPECT_EQ(before, simtest::ReadFile(database)) << "the user's database was written";
+}
+
+TEST(SimulatorRun, CtrlCStopsTheRunAndStillSummarises) {
+  const std::string folder = simtest::NewTempFolder("ctrlc") + "/run";
+  const Outcome outcome = RunSimulator({"--workdir", folder, "--seconds", "60"},
+                                       [](const std::string& line) {
+                                         return line.find("progress every") != std::string::npos;
+                                       });
+  EXPECT_EQ(130, outcome.exit_code) << outcome.output;
+  EXPECT_NE(std::string::npos, outcome.output.find("Stopped by Ctrl-C")) << outcome.output;
+  ExpectSummary(outcome.output);
+  ExpectChildrenGone(outcome.output);
+}
+
+TEST(SimulatorRun, AMissingPluginLibraryIsNamedAndNothingStarts) {
+  const std::string base = simtest::NewTempFolder("noplugin");
+  const Outcome outcome = RunSimulator(
+      {"--workdir", base + "/run", "--cycles", "3", "--plugin", base + "/libmissing.so"});
+  EXPECT_EQ(2, outcome.exit_code);
+  EXPECT_NE(std::string::npos, outcome.output.find("the plug-in library " + base +
+                                                   "/libmissing.so is missing: it has not been built"))
+      << outcome.output;
+  EXPECT_FALSE(sim::IsFolder(base + "/run")) << "no run folder for a run that cannot start";
+  EXPECT_TRUE(ChildPids(outcome.output).empty());
+}
+
+TEST(SimulatorRun, BadLinesAndAnOldRunFolderAreRefused) {
+  Outcome outcome = RunSimulator({"--cycles", "3", "--seconds", "3"});
+  EXPECT_EQ(1, outcome.exit_code);
+  EXPECT_NE(std::string::npos, outcome.output.find("not both")) << outcome.output;
+
+  const std::string base = simtest::NewTempFolder("oldrun");
+  std::string error;
+  ASSERT_TRUE(sim::WritePrivateFile(base + "/keep.txt", "an earlier run", &error)) << error;
+  outcome = RunSimulator({"--workdir", base, "--cycles", "1"});
+  EXPECT_EQ(2, outcome.exit_code);
+  EXPECT_NE(std::string::npos, outcome.output.find("is not empty")) << outcome.output;
+  EXPECT_EQ("an earlier run", simtest::ReadFile(base + "/keep.txt"));
+
+  outcome = RunSimulator({"--help"});
+  EXPECT_EQ(0, outcome.exit_code);
+  EXPECT_NE(std::string::npos, outcome.output.find("--host-config FILE"));
+}
+
+}  // namespace
