@@ -1,14 +1,18 @@
 #include "process/ContinueProcess.h"
 
 #include <string>
+#include <vector>
 
 #include "common/ResultCodes.h"
+#include "dbclient/QrySQL.h"
 #include "eventlog/EventLogMessages.h"
 #include "eventlog/PublicFunc.h"
 #include "hostapi/HostFunctions.h"
 #include "log/Logging.h"
 #include "process/OperationNotBuilt.h"
+#include "process/ProcessTexts.h"
 #include "process/RunStrategies.h"
+#include "sql/SQLDefine.h"
 
 namespace {
 
@@ -96,8 +100,34 @@ int CContinueProcess::JudgeDoRevoke() {
   return result;
 }
 
-void CContinueProcess::UpdateReplyFlag() {
-  if (m_listReplyKey.empty()) return;
-  LOG_ERROR << kTextReplyKeysDropped << static_cast<int>(m_listReplyKey.size());
+const EntrustSequenceMap& CContinueProcess::QuoteRequestIndex() const {
+  static const EntrustSequenceMap* const kNone = new EntrustSequenceMap();
+  return *kNone;
+}
+
+void CContinueProcess::UpdateReplyFlag() { UpdateReplyFlag(QuoteRequestIndex()); }
+
+void CContinueProcess::UpdateReplyFlag(const EntrustSequenceMap& index) {
+  const int minimum = m_baseParam->iRespMinAmount;
+  std::vector<std::string> codes;
+  for (int key : m_listReplyKey) {
+    const auto found = index.find(key);
+    if (found == index.end() || found->second == nullptr) {
+      LOG_WARN << kTextReplyKeyUnknown << key;
+      continue;
+    }
+    const EntrustInfo& entry = *found->second;
+    if (entry.iBuyAmount >= minimum && entry.iSaleAmount >= minimum) {
+      codes.push_back(entry.vc_report_code);
+    }
+  }
   m_listReplyKey.clear();
+  std::string sql;
+  if (!CSQLDefine::SQL_UpdateReplyFlag(codes, &sql)) return;  // no code
+  LOG_DEBUG_AT(kLineReplyFlagSql) << kTextReplyFlagSql << sql;
+  std::string error;
+  if (GetQrySQL()->Execute(sql, &error) != kResultOk) {
+    LogRecord(__FILE__, kLineReplyFlagFailed, LogLevel::kError).stream()
+        << kTextReplyFlagFailed << error;
+  }
 }

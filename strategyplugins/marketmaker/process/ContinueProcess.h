@@ -14,6 +14,7 @@
 
 #include "hostapi/IMessage.h"
 #include "process/ProcessBase.h"
+#include "strategy/StrategyRecords.h"
 
 // Source lines of the process's records, as the desk knows them.
 inline constexpr int kLineShanghaiEntrustDone = 53;
@@ -23,6 +24,8 @@ inline constexpr int kLineUnknownMarket = 71;
 inline constexpr int kLineShanghaiStrategyMismatch = 123;
 inline constexpr int kLineShenzhenStrategyMismatch = 150;
 inline constexpr int kLineFuturesStrategyMismatch = 185;
+inline constexpr int kLineReplyFlagSql = 223;
+inline constexpr int kLineReplyFlagFailed = 228;
 
 // Texts of the records.
 inline constexpr char kTextShanghaiEntrustDone[] = "JudgeDoEntrust 执行上交所委托 iret = ";
@@ -30,8 +33,6 @@ inline constexpr char kTextShenzhenEntrustDone[] = "JudgeDoEntrust 执行深交�
 inline constexpr char kTextFuturesEntrustDone[] = "JudgeDoEntrust 执行中金所委托 iret = ";
 inline constexpr char kTextUnknownMarket[] = "JudgeDoEntrust 传入的市场编号错误，市场编号：";
 inline constexpr char kTextStrategyMismatch[] = "使用策略参数传入有误，传入参数为：";
-inline constexpr char kTextReplyKeysDropped[] =
-    "CContinueProcess::UpdateReplyFlag：本版本不含询价回应策略，已应答的询价序号未标记，个数：";
 
 class CContinueProcess final : public CProcessBase {
  public:
@@ -67,10 +68,22 @@ class CContinueProcess final : public CProcessBase {
   int JudgeDoRevoke();
 
   // Marks the answered quote requests of the last order step in the
-  // database.  The answered requests are found in the quote-request
-  // strategy, which this build lacks: the key list is emptied, and keys
-  // that were there are reported in an ERROR record.
+  // database: UpdateReplyFlag(QuoteRequestIndex()).
   void UpdateReplyFlag();
+
+  // For each answered key of the base (in list order), the entry of
+  // `index` under that key; those whose buy and sale amounts both reach
+  // iRespMinAmount give their vc_report_code.  The key list is emptied.
+  // When codes were found, one block (CSQLDefine::SQL_UpdateReplyFlag)
+  // marks their requests answered through the process-wide database client
+  // (DEBUG record of the block; ERROR record with the client's message when
+  // it fails).  A key without an entry is skipped with a WARN record.
+  void UpdateReplyFlag(const EntrustSequenceMap& index);
+
+  // The quote-request strategy's index of its futures entrust list
+  // (running number -> record).  That strategy comes with the strategy
+  // layer; until then the index is empty.
+  const EntrustSequenceMap& QuoteRequestIndex() const;
 
   // True until the first order step whose interval had passed.
   bool first_step() const { return m_bFirstStep; }

@@ -3,16 +3,6 @@
 #include "common/ResultCodes.h"
 #include "log/Logging.h"
 
-int ReportOrderOperationNotBuilt(const char* file, int line, const char* operation) {
-  LogRecord(file, line, LogLevel::kError).stream() << operation << kTextOrderOperationNotBuilt;
-  return kResultNothingToDo;
-}
-
-int ReportRevokeOperationNotBuilt(const char* file, int line, const char* operation) {
-  LogRecord(file, line, LogLevel::kError).stream() << operation << kTextRevokeOperationNotBuilt;
-  return kResultNothingToDo;
-}
-
 int ReportStrategyNotBuilt(const char* file, int line, const char* operation,
                            int runStrategy) {
   LogRecord(file, line, LogLevel::kError).stream()

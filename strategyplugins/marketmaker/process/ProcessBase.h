@@ -1,33 +1,41 @@
 // The base of the two order processes of a scheme: the host objects, the
 // scheme's base parameters, the two clocks that pace the order flow, and the
-// order and cancel operations of the three exchanges.
+// order and cancel operations of the three exchanges with their reply
+// handling.
 //
 // Both clocks count whole seconds since 1970 (platform::CurrentClock()).
 // The order interval measures from the last order time; the revoke timer
 // is a first-in first-out list of order times that is never empty, and a
 // revoke pass is due once its oldest entry is iRevokeInterval seconds old.
 //
-// The order and cancel operations of the exchanges (DoEntrust ... DoSiRevoke)
-// are not part of this build.  Each of them sends nothing, writes an ERROR
-// record naming itself (OperationNotBuilt.h) and returns kResultOk: in the
-// design's own terms the operation had nothing to order or cancel
-// (kResultNothingToDo, which the operations turn into kResultOk), so an
-// order step's result stays harmless and a revoke step never triggers the
-// scheme's reset of its option flags.  No revoke-timer entry is added.
+// Every host message object an operation asks for is released before it
+// returns, on every path: the request first, then the reply (TakeBuffer,
+// ReleaseBuffer, Destroy).  Outcomes reach the operator through the event
+// log (eventlog/EventLogMessages.h), each with the scheme's szSchemaId.
+// A call whose reply has no row to read counts as a failed call.  Without
+// a service interface, or when the host gives no message object, nothing
+// is sent and the operation fails as its call would (with an ERROR record).
 #ifndef STRATEGYPLUGINS_MARKETMAKER_PROCESS_PROCESSBASE_H_
 #define STRATEGYPLUGINS_MARKETMAKER_PROCESS_PROCESSBASE_H_
 
 #include <cstdint>
 #include <list>
+#include <string>
 
 #include "hostapi/IMessage.h"
 #include "hostapi/IServiceInterface.h"
 #include "params/BaseParam.h"
 
+class CRecordSet;
+
 // Markets a scheme can order on (BaseParam::szMarketNo).
 inline constexpr char kMarketShanghai[] = "1";
 inline constexpr char kMarketShenzhen[] = "2";
 inline constexpr char kMarketFutures[] = "7";
+
+// Most result lines of one order reply that are read and told to the
+// operator; a larger EntrustCount is logged and cut to this.
+inline constexpr int kMaxEntrustResultLines = 10000;
 
 class CProcessBase {
  public:
@@ -73,19 +81,63 @@ class CProcessBase {
   // left empty the current time is appended.
   void AdvanceRevokeTimer();
 
-  // Order operations of the exchanges: "1" Shanghai, "2" Shenzhen combined
-  // orders, "7" financial futures combined orders.  Not in this build (see
-  // above): each writes its ERROR record and returns kResultOk.
+  // Order operations of the exchanges, each fed by its request operation
+  // above.  0 when the orders were sent and accepted, or when there was
+  // nothing to order; otherwise the non-zero InvokeService result, -1 for a
+  // refused reply, or the request operation's failure, unchanged.  An
+  // accepted call appends the current time to the revoke timer.
+  // Shanghai, one call of service 5000 carrying every order.
   int DoEntrust();
+  // Shenzhen, one call of service 5018 per option (in list order), each
+  // with a fresh reply; the requests are released after the last call.  A
+  // failed call is reported and the batch goes on.  Each accepted call also
+  // becomes the last order time.  "委托成功" is announced once, and only
+  // when at least one call was accepted.  0 whenever the requests were
+  // built.
   int DoSzCombiEntrust();
+  // Financial futures exchange, one call of service 5050 carrying every
+  // combined order.
   int DoSiCombiEntrust();
 
-  // Cancel operations of the exchanges for orders older than
-  // iRevokeInterval.  Not in this build: each writes its ERROR record and
-  // returns kResultOk.
+  // Reply handling of the order services.  0 accepted, -1 refused (told to
+  // the operator) or no row to read.  The accepted Shanghai reply is
+  // announced with "委托成功"; the Shenzhen and futures ones are not.  Each
+  // accepted reply goes on with ParseRiskMsg and ParseEntrustDetail.
+  int ParseEntrustReply(hostapi::IMessage* reply);
+  int ParseSzEntrustReply(hostapi::IMessage* reply);
+  int ParseSiEntrustReply(hostapi::IMessage* reply);
+  // Logs the reply's risk-control remark (DEBUG).  Returns 0.
+  int ParseRiskMsg(hostapi::IMessage* reply);
+  // Tells the operator the result of every order line of the reply
+  // (EntrustCount lines, at most kMaxEntrustResultLines); under the
+  // quote-request strategy the answered keys are refilled from the
+  // accepted lines.  Returns 0.
+  int ParseEntrustDetail(hostapi::IMessage* reply);
+
+  // Cancel operations of the exchanges for the scheme's orders older than
+  // iRevokeInterval seconds, selected by the exchange's time-out statement.
+  // 0 when nothing was due for cancelling or the cancel call went through
+  // (a refusal is told to the operator and still gives 0); -1 when the
+  // time-out query failed, which makes the scheme switch its options off.
+  // Shanghai (service 5014): -1 on every other failure too.
   int DoRevoke();
+  // Shenzhen (5019) and financial futures (5044): the non-zero
+  // InvokeService result when the call fails.
   int DoSzRevoke();
   int DoSiRevoke();
+
+  // Run the exchange's time-out statement and pack its rows, in result
+  // order, into `request` (every column text).  0 packed, 100 no timed-out
+  // order (request untouched), -1 the query failed (told to the operator).
+  // REQUIRES: request.
+  int BuildRevokeRequest(hostapi::IMessage* request);
+  int BuildSzRevokeRequest(hostapi::IMessage* request);
+  int BuildSiRevokeRequest(hostapi::IMessage* request);
+
+  // Tell the operator the outcome of a cancel reply (ErrCode / ErrMsg;
+  // the Shenzhen one error_no / error_info).  Return 0.
+  int ParseRevokeReply(hostapi::IMessage* reply);
+  int ParseSzRevokeReply(hostapi::IMessage* reply);
 
   // The clocks and the answered quote-request keys, for the processes and
   // for inspection.
@@ -105,6 +157,19 @@ class CProcessBase {
   // The current wall-clock time, seconds since 1970.
   static int64_t Now();
 
+ private:
+  // Runs one service call.  Returns the host's result, or -1 when the call
+  // succeeded but `reply` has no row to read (an ERROR record names
+  // `operation` and the function).
+  int InvokeForReply(hostapi::IMessage* request, hostapi::IMessage* reply, int function,
+                     int timeoutMs, const char* operation);
+  // Runs the time-out statement `sql` (not built when `built` is false)
+  // into `rs`.  0, 100 for no row, -1 (told to the operator) on failure.
+  int QueryTimedOutOrders(bool built, const std::string& sql, CRecordSet* rs);
+  // Writes one event-log entry with the scheme's id.
+  void Report(char eventType, const char* title, const std::string& text);
+
+ protected:
   hostapi::IServiceInterface* m_pService;
   int m_iHostHandle;
   BaseParam* m_baseParam;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "OrderTestSupport.h"
 #include "ProcessTestSupport.h"
 #include "common/ResultCodes.h"
 #include "eventlog/EventLogMessages.h"
@@ -15,6 +16,7 @@
 #include "platform/clock.h"
 #include "process/ContinueProcess.h"
 #include "process/OperationNotBuilt.h"
+#include "process/ProcessTexts.h"
 
 namespace {
 
@@ -27,7 +29,7 @@ class ContinueProcessTest : public ::testing::Test {
 
   void Link(const BaseParam& param) {
     param_ = param;
-    process_.SetHostObjects(nullptr, kHostHandle, &param_);
+    process_.SetHostObjects(host_service_.service(), kHostHandle, &param_);
     ASSERT_EQ(kResultOk, process_.InitStrategy());
   }
 
@@ -45,18 +47,27 @@ class ContinueProcessTest : public ::testing::Test {
     return count;
   }
 
+  void TearDown() override {
+    std::string why;
+    EXPECT_TRUE(host_service_.Clean(&why)) << why;
+  }
+
   platform::ManualClock clock_;
   platform::ScopedClock scoped_;
   processtest::HostEventLog host_;
+  processtest::TestHost host_service_;
   BaseParam param_;
   CContinueProcess process_;
 };
 
+// A due order step reaches the Shanghai order operation, whose request the
+// price modifier of this build cannot build: the step's result is that
+// failure (no order is sent), a step that is not due gives 0.
 TEST_F(ContinueProcessTest, FirstDueOrderStepIsNotAnnouncedLaterOnesAre) {
   ASSERT_TRUE(host_.attached());
   Link(processtest::MakeBaseParam(2, "1", 10, 0));
   EXPECT_TRUE(process_.first_step());
-  EXPECT_EQ(kResultOk, process_.JudgeDoEntrust());
+  EXPECT_EQ(kResultFailed, process_.JudgeDoEntrust());
   EXPECT_FALSE(process_.first_step());
   EXPECT_EQ(0, IntervalEntries());
 
@@ -65,7 +76,7 @@ TEST_F(ContinueProcessTest, FirstDueOrderStepIsNotAnnouncedLaterOnesAre) {
   EXPECT_EQ(0, IntervalEntries());
 
   clock_.AdvanceSeconds(5);
-  EXPECT_EQ(kResultOk, process_.JudgeDoEntrust());
+  EXPECT_EQ(kResultFailed, process_.JudgeDoEntrust());
   EXPECT_EQ(1, IntervalEntries());
   clock_.AdvanceSeconds(10);
   process_.JudgeDoEntrust();
@@ -74,10 +85,10 @@ TEST_F(ContinueProcessTest, FirstDueOrderStepIsNotAnnouncedLaterOnesAre) {
 
 struct MarketCase {
   const char* market;
-  const char* order_operation;  // the operation the order step reaches
-  int record_line;              // the order step's DEBUG record
+  const char* request_operation;  // what the order operation asks for its request
+  int record_line;                // the order step's DEBUG record
   const char* record_text;
-  const char* revoke_operation;
+  const char* revoke_failures;    // events of the cancel operation after the query's
 };
 
 void PrintTo(const MarketCase& c, std::ostream* out) { *out << "market " << c.market; }
@@ -85,53 +96,62 @@ void PrintTo(const MarketCase& c, std::ostream* out) { *out << "market " << c.ma
 class ContinueProcessMarketTest : public ContinueProcessTest,
                                   public ::testing::WithParamInterface<MarketCase> {};
 
+// The market's order operation asks the ratio modifier for its request,
+// which this build lacks: nothing is sent, the failure is the step's
+// result, and the order time is stamped all the same.
 TEST_P(ContinueProcessMarketTest, OrderStepReachesTheMarketsOperationAndStampsTheTime) {
   const MarketCase& c = GetParam();
   Link(processtest::MakeBaseParam(3, c.market, 0, -1));
   processtest::CapturedLog log;
   clock_.AdvanceSeconds(7);
 
-  EXPECT_EQ(kResultOk, process_.JudgeDoEntrust());
+  EXPECT_EQ(kResultFailed, process_.JudgeDoEntrust());
   EXPECT_EQ(kStart + 7, process_.last_entrust_time());
   std::vector<processtest::Record> missing =
-      log.Find("ERROR", std::string(c.order_operation) + kTextOrderOperationNotBuilt);
+      log.Find("ERROR", std::string(c.request_operation) + kTextStrategyNotBuilt + "3");
   ASSERT_EQ(1u, missing.size());
-  EXPECT_EQ(".\\ProcessBase.cpp", missing[0].source);
+  EXPECT_EQ(".\\ContinueProcess.cpp", missing[0].source);
   std::vector<processtest::Record> done = log.Find("DEBUG", c.record_text);
   ASSERT_EQ(1u, done.size());
   EXPECT_EQ(c.record_line, done[0].line);
   EXPECT_EQ(".\\ContinueProcess.cpp", done[0].source);
-  EXPECT_EQ(std::string("CContinueProcess::JudgeDoEntrust ") + c.record_text + "0",
+  EXPECT_EQ(std::string("CContinueProcess::JudgeDoEntrust ") + c.record_text + "-1",
             done[0].body);
   // Nothing was sent, so the revoke timer holds only the construction time.
   EXPECT_EQ(std::list<int64_t>({kStart}), process_.revoke_timer());
+  EXPECT_EQ(0, host_service_.ledger().created() - host_service_.ledger().destroyed());
 }
 
+// The scheme has no combi id, so the market's time-out statement cannot be
+// built: the cancel operation reports a failed query and fails, and the
+// step passes that up after advancing the timer.
 TEST_P(ContinueProcessMarketTest, DueRevokeStepReachesTheMarketsOperationAndAdvances) {
   const MarketCase& c = GetParam();
   Link(processtest::MakeBaseParam(3, c.market, 0, 30));
-  processtest::CapturedLog log;
   clock_.AdvanceSeconds(29);
   EXPECT_EQ(kResultOk, process_.JudgeDoRevoke());
-  EXPECT_TRUE(log.Find("ERROR", c.revoke_operation).empty());
+  EXPECT_TRUE(host_.entries().empty());
   EXPECT_EQ(std::list<int64_t>({kStart}), process_.revoke_timer());
 
   clock_.AdvanceSeconds(1);
-  EXPECT_EQ(kResultOk, process_.JudgeDoRevoke());
-  EXPECT_EQ(1u, log.Find("ERROR", std::string(c.revoke_operation) +
-                                      kTextRevokeOperationNotBuilt).size());
+  EXPECT_EQ(kResultFailed, process_.JudgeDoRevoke());
+  std::vector<std::string> titles;
+  for (const processtest::HostEntry& entry : host_.entries()) titles.push_back(entry.title);
+  std::vector<std::string> expected = {kTitleQueryFailed};
+  if (c.revoke_failures != nullptr) expected.push_back(c.revoke_failures);
+  EXPECT_EQ(expected, titles);
   EXPECT_EQ(std::list<int64_t>({kStart + 30}), process_.revoke_timer());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Markets, ContinueProcessMarketTest,
     ::testing::Values(
-        MarketCase{"1", "CProcessBase::DoEntrust", kLineShanghaiEntrustDone,
-                   kTextShanghaiEntrustDone, "CProcessBase::DoRevoke"},
-        MarketCase{"2", "CProcessBase::DoSzCombiEntrust", kLineShenzhenEntrustDone,
-                   kTextShenzhenEntrustDone, "CProcessBase::DoSzRevoke"},
-        MarketCase{"7", "CProcessBase::DoSiCombiEntrust", kLineFuturesEntrustDone,
-                   kTextFuturesEntrustDone, "CProcessBase::DoSiRevoke"}));
+        MarketCase{"1", "CContinueProcess::GetEntrustInParam", kLineShanghaiEntrustDone,
+                   kTextShanghaiEntrustDone, nullptr},
+        MarketCase{"2", "CContinueProcess::GetSzCombiEntrustInParam", kLineShenzhenEntrustDone,
+                   kTextShenzhenEntrustDone, kTitleRevokeFailed},
+        MarketCase{"7", "CContinueProcess::GetSiCombiEntrustInParam", kLineFuturesEntrustDone,
+                   kTextFuturesEntrustDone, kTitleRevokeFailed}));
 
 TEST_F(ContinueProcessTest, UnknownMarketFailsTheOrderStepAndKeepsTheOrderTime) {
   Link(processtest::MakeBaseParam(2, "5", 10, -1));

@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include "OrderTestSupport.h"
 #include "ProcessTestSupport.h"
 #include "common/ResultCodes.h"
+#include "eventlog/EventLogMessages.h"
 #include "platform/clock.h"
 #include "process/GatherProcess.h"
 #include "process/OperationNotBuilt.h"
@@ -31,16 +33,30 @@ class GatherProcessTest : public ::testing::Test {
             int revokeInterval) {
     param_ = processtest::MakeBaseParam(1, market, entrustInterval, revokeInterval);
     param_.szGatherParam = GatherText(entrustModel);
-    process_.SetHostObjects(nullptr, 9, &param_);
+    process_.SetHostObjects(host_.service(), 9, &param_);
     ASSERT_EQ(kResultOk, process_.InitStrategy());
   }
 
+  void TearDown() override {
+    std::string why;
+    EXPECT_TRUE(host_.Clean(&why)) << why;
+  }
+
+  // Order operations reached: each asks the gather strategy for its
+  // request, which this build lacks.
   int OrderCalls(const processtest::CapturedLog& log) const {
-    return static_cast<int>(log.Find("ERROR", kTextOrderOperationNotBuilt).size());
+    return static_cast<int>(log.Find("ERROR", kTextStrategyNotBuilt).size());
+  }
+
+  // Cancel operations reached: the scheme has no combi id, so each one's
+  // time-out statement cannot be built and the failed query is told.
+  int RevokeCalls(const processtest::CapturedLog& log) const {
+    return static_cast<int>(log.Find("ERROR", kTextTimeoutQueryFailed).size());
   }
 
   platform::ManualClock clock_;
   platform::ScopedClock scoped_;
+  processtest::TestHost host_;
   BaseParam param_;
   CGatherProcess process_;
 };
@@ -70,17 +86,19 @@ TEST_F(GatherProcessTest, InitStrategyReadsTheParametersWithRatiosAsFractions) {
 TEST_F(GatherProcessTest, MissingTagsLeaveZeros) {
   param_ = processtest::MakeBaseParam(1, "1", 0, 0);
   param_.szGatherParam = "<BuyAmount>7</BuyAmount>";
-  process_.SetHostObjects(nullptr, 9, &param_);
+  process_.SetHostObjects(host_.service(), 9, &param_);
   EXPECT_EQ(kResultOk, process_.InitStrategy());
   EXPECT_EQ(7, process_.gather_param().BuyAmount);
   EXPECT_EQ(0, process_.gather_param().EntrustModel);
   EXPECT_EQ(0.0, process_.gather_param().SaleRatio);
 }
 
+// A due order step's result is the order operation's: here the failure of
+// the request the gather strategy of this build cannot build.
 TEST_F(GatherProcessTest, OrderOnceModelOrdersOnTheFirstDueStepOnly) {
   Link("1", kEntrustModelOnce, 0, 0);
   processtest::CapturedLog log;
-  EXPECT_EQ(kResultOk, process_.JudgeDoEntrust());
+  EXPECT_EQ(kResultFailed, process_.JudgeDoEntrust());
   EXPECT_TRUE(process_.entrusted());
   EXPECT_EQ(1, OrderCalls(log));
   for (int cycle = 0; cycle < 3; ++cycle) {
@@ -94,7 +112,7 @@ TEST_F(GatherProcessTest, EveryIntervalModelOrdersOnEveryCycleAsNothingRecordsTh
   Link("1", kEntrustModelEveryInterval, 30, 0);
   processtest::CapturedLog log;
   for (int cycle = 0; cycle < 3; ++cycle) {
-    EXPECT_EQ(kResultOk, process_.JudgeDoEntrust());
+    EXPECT_EQ(kResultFailed, process_.JudgeDoEntrust());
     clock_.AdvanceSeconds(1);
   }
   EXPECT_EQ(3, OrderCalls(log));
@@ -123,12 +141,12 @@ class GatherProcessModelTest : public GatherProcessTest,
 TEST_P(GatherProcessModelTest, OnlyModelsOneAndTwoOrder) {
   Link("1", GetParam().entrust_model, 0, -1);
   processtest::CapturedLog log;
-  EXPECT_EQ(kResultOk, process_.JudgeDoEntrust());
+  EXPECT_EQ(GetParam().orders ? kResultFailed : kResultOk, process_.JudgeDoEntrust());
   EXPECT_EQ(GetParam().orders, process_.entrusted());
   EXPECT_EQ(GetParam().orders ? 1 : 0, OrderCalls(log));
-  // The revoke step runs whatever the model.
+  // The revoke step runs whatever the model, and its failure is dropped.
   EXPECT_EQ(kResultOk, process_.JudgeDoRevoke());
-  EXPECT_EQ(1u, log.Find("ERROR", kTextRevokeOperationNotBuilt).size());
+  EXPECT_EQ(1, RevokeCalls(log));
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, GatherProcessModelTest,
@@ -141,13 +159,14 @@ TEST_F(GatherProcessTest, RevokeStepNeverAdvancesTheTimerSoItStaysDue) {
   processtest::CapturedLog log;
   clock_.AdvanceSeconds(29);
   EXPECT_EQ(kResultOk, process_.JudgeDoRevoke());
-  EXPECT_TRUE(log.Find("ERROR", kTextRevokeOperationNotBuilt).empty());
+  EXPECT_EQ(0, RevokeCalls(log));
   for (int cycle = 0; cycle < 3; ++cycle) {
     clock_.AdvanceSeconds(1);
     EXPECT_EQ(kResultOk, process_.JudgeDoRevoke());
   }
-  EXPECT_EQ(3u, log.Find("ERROR", std::string("CProcessBase::DoSzRevoke") +
-                                      kTextRevokeOperationNotBuilt).size());
+  // Each pass reached the Shenzhen cancel operation.
+  EXPECT_EQ(3, RevokeCalls(log));
+  EXPECT_EQ(3u, log.Find("ERROR", kTextShenzhenRevokeParamFailed).size());
   EXPECT_EQ(std::list<int64_t>({kStart}), process_.revoke_timer());
 }
 
