@@ -10,6 +10,7 @@
 
 #include "PluginHost.h"
 #include "PluginTestFixture.h"
+#include "eventlog/EventLogMessages.h"
 
 namespace plugintest {
 namespace {
@@ -23,18 +24,25 @@ const char kOnStartDoneRecord[] = "OnStart OnStart成功： 已经初始化策�
 const char kResetFailedText[] = "批量重置期权状态出错，出错信息：";
 const char kUnknownMarketText[] = "JudgeDoEntrust 传入的市场编号错误，市场编号：";
 
-// BasicParam of a scheme: run strategy, order interval 0 (every cycle),
-// revoke interval -1 (due on every cycle), and the market.
-std::string BasicParam(int runStrategy, const std::string& market) {
-  return std::to_string(runStrategy) + "|0|-1|1|A123456789|12345|" + market +
+// BasicParam of a scheme: run strategy, order interval 0 (every cycle), the
+// revoke interval (-1: due on every cycle), and the market.
+std::string BasicParam(int runStrategy, const std::string& market,
+                       const std::string& revokeInterval = "-1") {
+  return std::to_string(runStrategy) + "|0|" + revokeInterval + "|1|A123456789|12345|" + market +
          "|0.0001|0.0001|1|11|1001";
 }
 
+// A Shanghai price-modifier scheme whose cancel step is not due during a
+// test (an hour), so a cycle's result is the order step's alone.
 TaskSpec GoodTask() {
   TaskSpec task;
-  task.document = ParameterDocument("101", BasicParam(2, "1"));
+  task.document = ParameterDocument("101", BasicParam(2, "1", "3600"));
   return task;
 }
+
+// The ERROR record of the Shanghai order request while the scheme's
+// strategies are not part of the build.
+const char kShanghaiRequestNotBuilt[] = "ERROR CContinueProcess::GetEntrustInParam";
 
 TEST_F(PluginTest, OnLoadOpensTheLogFileAndWritesItsRecord) {
   host_->OnLoad();
@@ -222,16 +230,26 @@ TEST_F(PluginTest, RunWithANullHandleFailsWithAnErrorRecord) {
   EXPECT_NE(std::string::npos, PluginLogText().find("ERROR Run："));
 }
 
-TEST_F(PluginTest, OrderAndCancelOperationsMissingFromTheBuildAreReportedNotFaked) {
-  void* handle = StartScheme(GoodTask());  // Shanghai, price modifier
-  EXPECT_EQ(0, host_->plugin().run(0, 0, handle));
+TEST_F(PluginTest, DueCancelStepWithoutADatabaseFailsTheCycleAndResetsTheScheme) {
+  TaskSpec task;
+  task.document = ParameterDocument("101", BasicParam(2, "1"));  // cancel step due
+  void* handle = StartScheme(task);
+  ASSERT_NE(nullptr, handle);
+  // The order step cannot build its request (no strategy in this build) and
+  // sends nothing; the due cancel step's time-out query fails (no database),
+  // so the cycle fails and the scheme's options are switched off (which
+  // fails too, and says so).
+  EXPECT_EQ(-1, host_->plugin().run(0, 0, handle));
   const std::string log = PluginLogText();
-  EXPECT_EQ(1, CountOf(log, "ERROR CProcessBase::DoEntrust："));
-  EXPECT_EQ(1, CountOf(log, "ERROR CProcessBase::DoRevoke："));
-  EXPECT_EQ(std::string::npos, log.find(kResetFailedText));
-  // Nothing went to the host but the identity call.
-  EXPECT_EQ(2, host_->created_messages());
+  EXPECT_EQ(1, CountOf(log, kShanghaiRequestNotBuilt));
+  EXPECT_EQ(1, CountOf(log, std::string("ERROR ") + kResetFailedText));
+  bool queryFailureShown = false;
+  for (const EventEntry& event : host_->events()) {
+    if (event.type == '3' && event.title == kTitleQueryError) queryFailureShown = true;
+  }
+  EXPECT_TRUE(queryFailureShown);
   host_->plugin().on_stop(0, 0, handle);
+  EXPECT_TRUE(host_->leftover_messages().empty());
 }
 
 TEST_F(PluginTest, TasksOnTwoThreadsStartRunAndStopSideBySide) {
@@ -265,8 +283,7 @@ TEST_F(PluginTest, TasksOnTwoThreadsStartRunAndStopSideBySide) {
   }
   const std::string log = PluginLogText();
   EXPECT_EQ(2, CountOf(log, RecordTail("DEBUG", kOnStartDoneRecord, kMain, 76)));
-  EXPECT_EQ(2 * kCycles, CountOf(log, "ERROR CProcessBase::DoRevoke："));
-  EXPECT_EQ(4, host_->created_messages());
+  EXPECT_EQ(2 * kCycles, CountOf(log, kShanghaiRequestNotBuilt));
   EXPECT_TRUE(host_->leftover_messages().empty());
 }
 
@@ -322,7 +339,7 @@ TEST_F(PluginTest, ThresholdAboveDebugWritesNoneOfTheEntryPointRecords) {
   EXPECT_EQ(std::string::npos, log.find("DEBUG "));
   EXPECT_EQ(std::string::npos, log.find(kOnStartDoneRecord));
   // ERROR records still come through.
-  EXPECT_NE(std::string::npos, log.find("ERROR CProcessBase::DoRevoke："));
+  EXPECT_NE(std::string::npos, log.find(kShanghaiRequestNotBuilt));
 }
 
 }  // namespace
