@@ -10,6 +10,7 @@
 #ifndef STRATEGYPLUGINS_MARKETMAKER_STRATEGY_STRATEGYBASE_H_
 #define STRATEGYPLUGINS_MARKETMAKER_STRATEGY_STRATEGYBASE_H_
 
+#include <list>
 #include <string>
 
 #include "hostapi/IReplyReader.h"
@@ -102,6 +103,37 @@ class CStrategyBase {
   // Writes GetEntrustDirection's directions ("V"/"X" before the call) into
   // every record of the three lists.  Returns 0.
   int RefreshDirections();
+
+  // Order requests (EntrustRequest.cpp).  Each refreshes the market
+  // information (GetInfo), lets the strategy build its entrust lists
+  // (PrepareEntrustList) and packs the valid candidates of its exchange
+  // (EntrustInfo::IsEntrustValid).  0 when packed; 100 when there is
+  // nothing to order; otherwise the failing step's result, passed on
+  // unchanged, with nothing packed.
+  // Shanghai: every candidate of m_mapShEntrust as a buy and a sale order
+  // in `request`, an empty message object of the caller's.
+  int GetEntrustInParam(hostapi::IMessage* request);
+  // Shenzhen: one new message object per valid candidate of
+  // m_mapSzEntrust, appended to `requests`; the caller releases every
+  // object of the list, whatever the result.  0 also when no candidate was
+  // valid (the list stays empty).
+  int GetSzCombiEntrustInParam(std::list<hostapi::IMessage*>* requests);
+  // Financial futures: every candidate of m_mapSiEntrust as one combined
+  // order in `request`, as GetEntrustInParam.  Under run strategy 4 the
+  // packed candidates are numbered 1, 2, 3 ... in m_mapSiSeqEntrust as they
+  // are packed: key k is the k-th row of "EntrustDetail", the key the
+  // order reply echoes.
+  int GetSiCombiEntrustInParam(hostapi::IMessage* request);
+
+  // The packing steps of the three requests, on the entrust lists as they
+  // stand.  An invalid candidate is left out (Shanghai and futures: with a
+  // warning to the operator).  100 when the list is empty (nothing packed)
+  // or, for Shanghai and futures, when no candidate was valid (the request
+  // is packed but not to be sent); -1 for a null request or list, or when
+  // the host gives no message object.
+  int PackShEntrust(hostapi::IMessage* request);
+  int PackSzEntrust(std::list<hostapi::IMessage*>* requests);
+  int PackSiEntrust(hostapi::IMessage* request);
 
   // Quote pricing.
   // Clamps the quotes of `code` to the limit prices, uncrosses them, caps

@@ -1,0 +1,28 @@
+#include "strategy/CandidateRules.h"
+
+#include "strategy/StrategyCodes.h"
+
+bool IsQuotedAlready(const CodeTextMap& quoteList, const std::string& code) {
+  const auto it = quoteList.find(code);
+  return it != quoteList.end() && it->second == kQuoteNowActive;
+}
+
+EntrustInfoMap* EntrustListOfMarket(CStrategyBase& strategy, const std::string& market) {
+  if (market == kMarketNoShanghai) return &strategy.sh_entrust();
+  if (market == kMarketNoShenzhen) return &strategy.sz_entrust();
+  if (market == kMarketNoFutures) return &strategy.si_entrust();
+  return nullptr;
+}
+
+std::string ChooseBuyDirection(CStrategyBase& strategy, int buyDir, int buyAmount,
+                               const std::string& code) {
+  if (buyDir == kDirAlwaysOpen) return kDirectionBuyOpen;
+  return strategy.CanClose(buyAmount, code, kCloseByBuy) ? kDirectionBuyClose : kDirectionBuyOpen;
+}
+
+std::string ChooseSaleDirection(CStrategyBase& strategy, int saleDir, int saleAmount,
+                                const std::string& code) {
+  if (saleDir == kDirAlwaysOpen) return kDirectionSaleOpen;
+  return strategy.CanClose(saleAmount, code, kCloseBySale) ? kDirectionSaleClose
+                                                            : kDirectionSaleOpen;
+}
