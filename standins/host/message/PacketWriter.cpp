@@ -75,7 +75,7 @@ int PacketWriter::PutInteger(int value) {
   int result = PrepareValue(&column);
   if (result != kMessageOk) return result;
   Store(value);
-  return column->type == 'S' ? kMessageTypeMismatch : kMessageOk;
+  return kMessageOk;
 }
 
 int PacketWriter::PutDouble(double value) {
@@ -83,7 +83,7 @@ int PacketWriter::PutDouble(double value) {
   int result = PrepareValue(&column);
   if (result != kMessageOk) return result;
   Store(value);
-  return column->type == 'D' ? kMessageOk : kMessageTypeMismatch;
+  return column->type == 'I' ? kMessageTypeMismatch : kMessageOk;
 }
 
 int PacketWriter::Finish() {

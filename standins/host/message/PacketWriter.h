@@ -25,10 +25,13 @@ class PacketWriter {
   int StartDataset(const char* name, int code);
   // Declares the next column of the current dataset.
   int DeclareColumn(const char* name, char type, int width, int scale);
-  // Append the value of the next column.  A value of another type than the
-  // column's is stored all the same and reported as kMessageTypeMismatch
-  // (an integer into a double column is not a mismatch).  A null text is
-  // stored as "" and reported as kMessageNullName.
+  // Append the value of the next column.  A number put into a text column
+  // is taken as it is, as the desk's host takes it (the financial futures
+  // order packet declares its prices and amounts as text), and so is an
+  // integer into a double column.  Any other value of another type than the
+  // column's (a text into a number column, a double into an integer column)
+  // is stored all the same and reported as kMessageTypeMismatch.  A null text
+  // is stored as "" and reported as kMessageNullName.
   int PutText(const char* value);
   int PutInteger(int value);
   int PutDouble(double value);

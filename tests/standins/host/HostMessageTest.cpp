@@ -312,6 +312,26 @@ TEST_F(HostMessageTest, ConcurrentCallersKeepTheLedgerExact) {
   EXPECT_EQ(0, misuse_.count());
 }
 
+TEST_F(HostMessageTest, NumbersInTextColumnsAreTakenAsTheyAre) {
+  // The financial futures order packet declares its prices and amounts as
+  // text and puts numbers there; the host takes them without complaint.
+  IMessage* request = plugin_view()->NewMessage(2);
+  request->StartRequest();
+  request->DeclareColumn("price", 'S', 255, 4);
+  request->DeclareColumn("amount", 'S', 255, 4);
+  request->DeclareColumn("ratio", 'D', 255, 4);
+  EXPECT_EQ(0, request->PutDouble(35.2));
+  EXPECT_EQ(0, request->PutInteger(10));
+  EXPECT_EQ(0, request->PutInteger(3));
+  EXPECT_EQ(0, request->FinishRequest());
+  EXPECT_EQ(0, misuse_.count());
+  IReplyReader* reader = request->OpenReply();
+  EXPECT_DOUBLE_EQ(35.2, reader->ReadDouble("price"));
+  EXPECT_EQ(10, reader->ReadInteger("amount"));
+  EXPECT_DOUBLE_EQ(3.0, reader->ReadDouble("ratio"));
+  EXPECT_EQ(0, request->Destroy());
+}
+
 TEST_F(HostMessageTest, NullTextKeepsTheRowsLaterValuesInTheirColumns) {
   IMessage* request = plugin_view()->NewMessage(2);
   request->StartRequest();
@@ -398,11 +418,17 @@ const MisuseCase kMisuseCases[] = {
        m->FinishRequest();
        return m->PutText("late");
      }},
-    {"IntegerIntoTextColumn",
+    {"TextIntoIntegerColumn",
      [](auto*, IMessage* m) {
        m->StartRequest();
-       m->DeclareColumn("a", 'S', 255, 4);
-       return m->PutInteger(1);
+       m->DeclareColumn("a", 'I', 255, 4);
+       return m->PutText("1");
+     }},
+    {"DoubleIntoIntegerColumn",
+     [](auto*, IMessage* m) {
+       m->StartRequest();
+       m->DeclareColumn("a", 'I', 255, 4);
+       return m->PutDouble(1.5);
      }},
     {"FinishWithIncompleteRow",
      [](auto*, IMessage* m) {

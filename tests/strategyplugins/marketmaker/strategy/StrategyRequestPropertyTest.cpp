@@ -137,7 +137,6 @@ TEST_F(StrategyRequestPropertyTest, PackedOrdersAreExactlyTheValidCandidatesAndA
       ExpectSound(CodeOf(valid[i]), host::ValueAsDouble(row, kFuturesBuyPrice),
                   host::ValueAsDouble(row, kFuturesSalePrice));
     }
-    expected_misuse_ += static_cast<int>(valid.size()) * 4;
     Release(futures);
 
     // One message per dropped candidate on each of the two exchanges.

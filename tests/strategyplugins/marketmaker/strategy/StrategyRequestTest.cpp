@@ -53,10 +53,6 @@ const std::vector<ExpectedField> kFuturesDetail = {
     {"c_launch_flag", 'S'},     {"c_busin_class", 'S'},       {"vc_third_reff", 'S'},
 };
 
-// The values of a futures row: the numbers go into text fields as the
-// numbers they are, which the host stand-in notes as type mismatches.
-constexpr int kFuturesNumbersPerRow = 4;
-
 // The Shanghai single order of one side.
 std::vector<Value> ShanghaiRow(const char* market, const char* direction, const char* code,
                                int amount, double price) {
@@ -248,11 +244,8 @@ TEST_F(StrategyRequestTest, FuturesRequestCarriesTheIdentityAndOneCombinedRowPer
   // Run strategy 2: no quote-request keys.
   EXPECT_TRUE(strategy_.si_seq_entrust().empty());
   EXPECT_TRUE(capture_.entries().empty());
-  // The host notes each number put into a text field, and nothing else.
-  expected_misuse_ = 2 * kFuturesNumbersPerRow;
-  for (const std::string& description : misuse_.descriptions()) {
-    EXPECT_NE(std::string::npos, description.find("value type differs")) << description;
-  }
+  // The numbers in the packet's text fields are taken as they are: the
+  // host notes no bad use.
   Release(request);
 }
 
@@ -270,7 +263,6 @@ TEST_F(StrategyRequestTest, FuturesLeavesOutInvalidCandidatesWithTheirMessage) {
   const std::vector<std::string> expected = {"方案序号：17，期权：F2.X委托价格不符，无法下达委托",
                                              "方案序号：17，期权：F3.X委托价格不符，无法下达委托"};
   EXPECT_EQ(expected, MismatchMessages());
-  expected_misuse_ = kFuturesNumbersPerRow;
   Release(request);
 }
 
@@ -352,7 +344,6 @@ TEST_F(StrategyRequestTest, QuoteRequestKeysAreTheRowsOfTheFuturesRequest) {
       // The key the reply echoes finds the candidate of that row.
       EXPECT_EQ(host::ValueAsText(detail, detail.rows[key - 1], 6), entry.second->vc_report_code);
     }
-    expected_misuse_ += static_cast<int>(detail.rows.size()) * kFuturesNumbersPerRow;
     Release(request);
     strategy_.si_entrust()["F1"].dBuyPrice = 0.0;
   }
@@ -435,7 +426,6 @@ TEST_F(StrategyRequestTest, TheHostsOrderServicesReadEveryPackedOrder) {
     EXPECT_EQ(keyed.iSaleAmount, entry.sale.amount);
   }
   EXPECT_EQ("F2.X", entries[0].report_code);
-  expected_misuse_ = 2 * kFuturesNumbersPerRow;
   Release(shanghai);
   Release(futures);
   ReleaseAll(&shenzhen);
