@@ -27,12 +27,13 @@ MarketDataServer::~MarketDataServer() {
 }
 
 bool MarketDataServer::Start(const std::string& program, const std::string& instruments,
-                             const std::string& password, const std::string& console_file,
-                             std::string* error) {
+                             std::uint64_t seed, const std::string& password,
+                             const std::string& console_file, std::string* error) {
   console_file_ = console_file;
   ChildSpec spec;
   spec.argv = {program, "--host", kLoopbackAddress, "--port", "0", "--instruments", instruments,
-               "--password-env", kTuxedoPasswordVariable, "--exit-on-stdin-eof"};
+               "--seed", std::to_string(seed), "--password-env", kTuxedoPasswordVariable,
+               "--exit-on-stdin-eof"};
   spec.environment = {{kTuxedoPasswordVariable, password}};
   spec.capture_output = true;
   spec.stdin_pipe = true;

@@ -5,6 +5,7 @@
 #ifndef SIMULATOR_MARKETDATASERVER_H_
 #define SIMULATOR_MARKETDATASERVER_H_
 
+#include <cstdint>
 #include <string>
 
 #include "os/ChildProcess.h"
@@ -22,9 +23,10 @@ class MarketDataServer {
   MarketDataServer(const MarketDataServer&) = delete;
   MarketDataServer& operator=(const MarketDataServer&) = delete;
 
-  // Starts `program` with the instrument file and waits until it listens.
-  // Returns false with a message (the server is stopped again).
-  bool Start(const std::string& program, const std::string& instruments,
+  // Starts `program` with the instrument file and the market's `seed` and
+  // waits until it listens.  Returns false with a message (the server is
+  // stopped again).
+  bool Start(const std::string& program, const std::string& instruments, std::uint64_t seed,
              const std::string& password, const std::string& console_file, std::string* error);
 
   // "127.0.0.1:port" once started.

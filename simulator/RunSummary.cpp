@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <set>
 
-#include "OrderStatus.h"
 #include "SqliteFile.h"
+#include "backend/OrderStatus.h"
 
 namespace sim {
 namespace {
@@ -60,17 +60,17 @@ void CountStatus(char status, int count, long long business, bool some_filled,
   orders->placed += count;
   orders->filled_contracts += business;
   switch (status) {
-    case kStatusRejected: orders->refused += count; break;
-    case kStatusFilled: orders->filled += count; break;
-    case kStatusPartlyFilled:
+    case host::kStatusRejected: orders->refused += count; break;
+    case host::kStatusFilled: orders->filled += count; break;
+    case host::kStatusPartlyFilled:
       orders->partly_filled += count;
       orders->working += count;
       break;
-    case kStatusPartlyCancelled:
+    case host::kStatusPartlyCancelled:
       orders->cancelled += count;
       if (some_filled) orders->partly_filled += count;
       break;
-    case kStatusCancelled: orders->cancelled += count; break;
+    case host::kStatusCancelled: orders->cancelled += count; break;
     default: orders->working += count;
   }
 }

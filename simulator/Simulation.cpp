@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <utility>
 
 #include "EventLogTally.h"
@@ -9,6 +10,7 @@
 #include "InstallationConfig.h"
 #include "InstrumentList.h"
 #include "MarketDataServer.h"
+#include "MarketSide.h"
 #include "RunDatabase.h"
 #include "RunFolder.h"
 #include "RunParts.h"
@@ -156,11 +158,14 @@ RunFilesReport FilesOfRun(const std::string& folder, const std::string& host_con
 }
 
 std::string ProgressLine(int64_t elapsed_ms, int64_t cycle, int planned_cycles,
-                         const std::string& orders, const EventLogTally& tally) {
+                         const std::string& orders, const MarketTally& market,
+                         const EventLogTally& tally) {
   char stamp[32];
   std::snprintf(stamp, sizeof stamp, "[%4lld s] ", static_cast<long long>(elapsed_ms / 1000));
   return std::string(stamp) + "cycle ~" + std::to_string(cycle) + " of " +
-         std::to_string(planned_cycles) + " | " + orders + " | event log '1' " +
+         std::to_string(planned_cycles) + " | " + orders + " | market: " +
+         std::to_string(market.fills) + " fills, " + std::to_string(market.requests) +
+         " quote requests | event log '1' " +
          std::to_string(tally.plugin().success) + ", '2' " +
          std::to_string(tally.plugin().warning) + ", '3' " +
          std::to_string(tally.plugin().failure) + " (host notes " +
@@ -212,13 +217,18 @@ int Simulation::Run() {
       planned_ms + std::max<int64_t>(kMinGraceSeconds * 1000, planned_ms / 2);
   std::string host_config_path;
   host::HostConfig run_config;
+  std::string user_config_path;
   if (parts.has_user_config) {
-    run_config = parts.user_config;
-    host_config_path = AbsolutePath(options_.host_config);
+    user_config_path = AbsolutePath(options_.host_config);
+    host_config_path = in_folder(kHostConfigFile);
+    if (!WriteRunCopyOfUserConfig(user_config_path, database, host_config_path, &run_config, &error)) {
+      return fail(kExitSetup, error);
+    }
   } else {
     HostRunSettings host_settings;
     host_settings.plugin = parts.plugin;
     host_settings.workdir = folder;
+    host_settings.database = database;
     host_settings.period_ms = period_ms;
     host_settings.cycles = planned_cycles;
     std::string text;
@@ -255,9 +265,16 @@ int Simulation::Run() {
       !WritePrivateFile(in_folder(kInstrumentFile), instruments, &error)) {
     return fail(kExitSetup, error);
   }
+  // The market's side: its quotes in the database from the start.
+  MarketSettings market_settings;
+  market_settings.database = database;
+  market_settings.instrument_list = instruments;
+  for (const SchemeInfo& scheme : schemes) market_settings.scheme_ids.push_back(scheme.scheme_id);
+  const std::unique_ptr<MarketSide> market = MarketSide::Open(market_settings, &error);
+  if (!market) return fail(kExitSetup, error);
   MarketDataServer server;
-  if (!server.Start(tools_.mdserver, in_folder(kInstrumentFile), secrets.tuxedo_password,
-                    in_folder(kMdServerConsoleFile), &error)) {
+  if (!server.Start(tools_.mdserver, in_folder(kInstrumentFile), market_settings.seed,
+                    secrets.tuxedo_password, in_folder(kMdServerConsoleFile), &error)) {
     return fail(kExitSetup, error);
   }
   out_("vexa-simulator: market-data server (pid " + std::to_string(server.pid()) +
@@ -334,6 +351,7 @@ int Simulation::Run() {
       break;
     }
     server.Drain();
+    market->Tick(NowMs());
     if (NowMs() >= next_progress) {
       next_progress += kProgressEverySeconds * 1000;
       tally.Update(event_log);
@@ -346,7 +364,7 @@ int Simulation::Run() {
                     std::to_string(totals.combined) + " combined (tentrustscombi)"
               : "orders unknown (" + why + ")";
       out_(ProgressLine(elapsed, std::min<int64_t>(planned_cycles, elapsed / period_ms + 1),
-                        planned_cycles, orders, tally));
+                        planned_cycles, orders, market->tally(), tally));
     }
     platform::CurrentClock()->SleepMilliseconds(kLoopSliceMs);
   }
@@ -366,6 +384,7 @@ int Simulation::Run() {
   tally.Update(event_log);
   RunReport report;
   report.events = tally;
+  report.market = market->tally();
   report.outcome = OutcomeText(end, planned_ms);
   for (const SchemeInfo& scheme : schemes) {
     report.cycles[scheme.handle] = CyclesText(scheme, tally, end, planned_cycles, period_ms);
@@ -380,6 +399,7 @@ int Simulation::Run() {
     }
   }
   report.files = FilesOfRun(folder, host_config_path);
+  report.files.user_host_config = user_config_path;
   out_(FormatSummary(report, Display));
 
   if (end.interrupted) return kExitInterrupted;

@@ -36,7 +36,9 @@ bool SqliteFile::Run(const std::string& sql, const std::vector<SqlValue>& values
   }
   for (std::size_t i = 0; i < values.size(); ++i) {
     const int index = static_cast<int>(i) + 1;
-    if (values[i].is_text) {
+    if (values[i].is_real) {
+      sqlite3_bind_double(statement, index, values[i].real);
+    } else if (values[i].is_text) {
       sqlite3_bind_text(statement, index, values[i].text.data(),
                         static_cast<int>(values[i].text.size()), SQLITE_TRANSIENT);
     } else {

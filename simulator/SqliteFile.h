@@ -1,7 +1,8 @@
-// A SQLite connection of the simulator itself (seeding aside, the
-// simulator only reads the run's database while the host runs, and writes
-// it before the host starts).  Statements bind their values; nothing is
-// pasted into SQL text.
+// A SQLite connection of the simulator itself.  Before the host starts the
+// simulator prepares the run's database; while the host runs it reads it
+// and, as the market, writes the quotes (short transactions, waiting for
+// the host's writes).  Statements bind their values; nothing is pasted into
+// SQL text.
 #ifndef SIMULATOR_SQLITEFILE_H_
 #define SIMULATOR_SQLITEFILE_H_
 
@@ -17,13 +18,18 @@ namespace sim {
 // How long a statement waits for the host's writes to finish.
 constexpr int kSqliteBusyTimeoutMs = 5000;
 
-// One bound value: an integer or a text.
+// One bound value: an integer, a text or a real number.
 struct SqlValue {
   bool is_text = false;
   long long integer = 0;
   std::string text;
-  static SqlValue Int(long long value) { return SqlValue{false, value, std::string()}; }
-  static SqlValue Text(const std::string& value) { return SqlValue{true, 0, value}; }
+  bool is_real = false;
+  double real = 0.0;
+  static SqlValue Int(long long value) {
+    return SqlValue{false, value, std::string(), false, 0.0};
+  }
+  static SqlValue Text(const std::string& value) { return SqlValue{true, 0, value, false, 0.0}; }
+  static SqlValue Real(double value) { return SqlValue{false, 0, std::string(), true, value}; }
 };
 
 class SqliteFile {

@@ -6,8 +6,11 @@ namespace sim {
 
 const char kSummaryHeading[] = "== Run summary ==";
 const char kSchemesHeading[] = "-- Schemes --";
+const char kMarketHeading[] = "-- Market --";
 const char kEventLogHeading[] = "-- Event log --";
 const char kFilesHeading[] = "-- Files --";
+const char kBelowZeroNote[] =
+    "(below zero: closing orders beyond the position were accepted and filled)";
 const char kNoOrdersLine[] =
     "No order reached the trading database in this run (0 orders placed).";
 
@@ -66,8 +69,9 @@ void AppendPositions(const SchemeSummary& summary, const DisplayText& display, s
     }
     *out += "      " + display(line.report_code) + ": long " + std::to_string(line.long_now) +
             SignedChange(line.long_now, line.long_start) + ", short " +
-            std::to_string(line.short_now) + SignedChange(line.short_now, line.short_start) +
-            "\n";
+            std::to_string(line.short_now) + SignedChange(line.short_now, line.short_start);
+    if (line.long_now < 0 || line.short_now < 0) *out += std::string(" ") + kBelowZeroNote;
+    *out += "\n";
   }
 }
 
@@ -95,6 +99,20 @@ void AppendScheme(const RunReport& report, const SchemeSummary& summary,
   const auto events = report.events.by_handle().find(scheme.handle);
   *out += "    event log: " +
           Counts(events == report.events.by_handle().end() ? TypeCounts() : events->second) + "\n";
+}
+
+void AppendMarket(const MarketTally& market, std::string* out) {
+  *out += "  fill passes: " + std::to_string(market.passes) + " (" +
+          std::to_string(market.fills) + " fills of live orders, " +
+          std::to_string(market.contracts) + " contracts traded)\n";
+  *out += "  quote requests raised on the financial futures exchange: " +
+          std::to_string(market.requests) + "\n";
+  if (market.failed_passes > 0 || market.failed_requests > 0) {
+    *out += "  not done: " + std::to_string(market.failed_passes) + " fill passes and " +
+            std::to_string(market.failed_requests) +
+            " quote requests stored nothing (no order was lost; the market tries again at "
+            "its next pass); the last problem: " + market.last_problem + "\n";
+  }
 }
 
 void AppendTitles(const RunReport& report, const DisplayText& display, std::string* out) {
@@ -132,6 +150,8 @@ std::string FormatSummary(const RunReport& report, const DisplayText& display) {
   }
   out += std::string("\n") + kSchemesHeading + "\n";
   for (const SchemeSummary& scheme : report.schemes) AppendScheme(report, scheme, display, &out);
+  out += std::string("\n") + kMarketHeading + "\n";
+  AppendMarket(report.market, &out);
   out += std::string("\n") + kEventLogHeading + "\n";
   out += "  plug-in: " + Counts(report.events.plugin()) + "\n";
   out += "  host:    " + Counts(report.events.host()) + "\n";
@@ -139,7 +159,11 @@ std::string FormatSummary(const RunReport& report, const DisplayText& display) {
   const RunFilesReport& files = report.files;
   out += std::string("\n") + kFilesHeading + "\n";
   out += "  run folder:          " + files.run_folder + "\n";
-  out += "  host configuration:  " + files.host_config + "\n";
+  out += "  host configuration:  " +
+         (files.user_host_config.empty()
+              ? files.host_config
+              : files.user_host_config + " (the run's copy: " + files.host_config + ")") +
+         "\n";
   out += "  installation file:   " + files.installation_file + "\n";
   out += "  trading database:    " + files.database + "\n";
   out += "  event log:           " + files.event_log + "\n";

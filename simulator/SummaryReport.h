@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "EventLogTally.h"
+#include "MarketSide.h"
 #include "RunSummary.h"
 
 namespace sim {
@@ -18,8 +19,11 @@ namespace sim {
 // Section headings, as the tests and the desk's scripts look for them.
 extern const char kSummaryHeading[];
 extern const char kSchemesHeading[];
+extern const char kMarketHeading[];
 extern const char kEventLogHeading[];
 extern const char kFilesHeading[];
+// The note after a position that went below zero.
+extern const char kBelowZeroNote[];
 // The line of a run in which no order reached the database.
 extern const char kNoOrdersLine[];
 
@@ -29,7 +33,8 @@ constexpr int kMaxPositionsShown = 12;
 
 struct RunFilesReport {
   std::string run_folder;
-  std::string host_config;
+  std::string host_config;       // the file the host read
+  std::string user_host_config;  // the user's configuration it was copied from, or ""
   std::string installation_file;
   std::string database;
   std::string event_log;
@@ -43,6 +48,7 @@ struct RunReport {
   std::map<int, std::string> cycles;       // by host handle
   std::vector<SchemeSummary> schemes;
   std::string database_problem;            // why the database could not be read, or ""
+  MarketTally market;                      // the market's fills and quote requests
   EventLogTally events;
   RunFilesReport files;
 };

@@ -177,4 +177,47 @@ TEST_F(SimulatorRunSummary, TheReportHasItsSectionsAndSaysSoWhenNoOrderWasPlaced
   EXPECT_NE(std::string::npos, text.find(sim::kNoOrdersLine));
 }
 
+TEST_F(SimulatorRunSummary, APositionBelowZeroIsPointedOut) {
+  sim::RunReport report;
+  report.schemes = summaries_;
+  auto same = [](const std::string& text) { return text; };
+  EXPECT_EQ(std::string::npos, sim::FormatSummary(report, same).find(sim::kBelowZeroNote));
+  sim::PositionLine closed_too_far;
+  closed_too_far.report_code = "R_O9";
+  closed_too_far.short_now = -10;
+  report.schemes[0].positions.push_back(closed_too_far);
+  const std::string text = sim::FormatSummary(report, same);
+  EXPECT_NE(std::string::npos, text.find("R_O9: long 0, short -10 (-10) " +
+                                         std::string(sim::kBelowZeroNote) + "\n"))
+      << text;
+}
+
+TEST_F(SimulatorRunSummary, TheMarketSectionTellsFillsRequestsAndWhatWasNotDone) {
+  sim::RunReport report;
+  report.market.passes = 12;
+  report.market.fills = 7;
+  report.market.contracts = 55;
+  report.market.requests = 2;
+  auto same = [](const std::string& text) { return text; };
+  std::string text = sim::FormatSummary(report, same);
+  const std::size_t market = text.find(std::string(sim::kMarketHeading) + "\n");
+  ASSERT_NE(std::string::npos, market) << text;
+  EXPECT_LT(market, text.find(sim::kEventLogHeading));
+  EXPECT_NE(std::string::npos,
+            text.find("  fill passes: 12 (7 fills of live orders, 55 contracts traded)\n"))
+      << text;
+  EXPECT_NE(std::string::npos,
+            text.find("  quote requests raised on the financial futures exchange: 2\n"));
+  EXPECT_EQ(std::string::npos, text.find("not done")) << text;
+
+  report.market.failed_passes = 1;
+  report.market.last_problem = "fills not stored: database is locked";
+  text = sim::FormatSummary(report, same);
+  EXPECT_NE(std::string::npos,
+            text.find("  not done: 1 fill passes and 0 quote requests stored nothing (no order "
+                      "was lost; the market tries again at its next pass); the last problem: "
+                      "fills not stored: database is locked\n"))
+      << text;
+}
+
 }  // namespace

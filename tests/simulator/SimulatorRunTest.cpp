@@ -105,6 +105,22 @@ TEST(SimulatorRun, AShortRunOfTheShippedSchemesEndsWithItsSummary) {
   EXPECT_TRUE(std::regex_search(config, std::regex("<password>[0-9A-F]{32}</password>")))
       << config;
   EXPECT_NE(std::string::npos, simtest::ReadFile(folder + "/log/host-events.log").find("started"));
+  // The host's order and cancel services work on the run's database, and
+  // the market ran beside it: fill passes and a quote request at least.
+  EXPECT_NE(std::string::npos,
+            simtest::ReadFile(folder + "/host.ini").find("database = " + folder + "/trading.db"));
+  EXPECT_NE(std::string::npos, outcome.output.find(sim::kMarketHeading)) << outcome.output;
+  std::smatch market;
+  ASSERT_TRUE(std::regex_search(outcome.output, market,
+                                std::regex("fill passes: ([0-9]+) \\(([0-9]+) fills")))
+      << outcome.output;
+  EXPECT_GE(std::stoi(market[1].str()), 1) << outcome.output;
+  ASSERT_TRUE(std::regex_search(
+      outcome.output, market,
+      std::regex("quote requests raised on the financial futures exchange: ([0-9]+)")))
+      << outcome.output;
+  EXPECT_GE(std::stoi(market[1].str()), 1) << outcome.output;
+  EXPECT_EQ(std::string::npos, outcome.output.find("not done:")) << outcome.output;
 }
 
 TEST(SimulatorRun, RunsTheUsersHostConfigurationOnACopyOfTheUsersDatabase) {
@@ -128,7 +144,12 @@ TEST(SimulatorRun, RunsTheUsersHostConfigurationOnACopyOfTheUsersDatabase) {
   EXPECT_NE(std::string::npos, outcome.output.find("one every 150 ms")) << outcome.output;
   EXPECT_NE(std::string::npos, outcome.output.find("scheme 704, handle 7704")) << outcome.output;
   EXPECT_EQ(std::string::npos, outcome.output.find("scheme 102")) << outcome.output;
-  EXPECT_NE(std::string::npos, outcome.output.find("host configuration:  " + config));
+  EXPECT_NE(std::string::npos, outcome.output.find("host configuration:  " + config +
+                                                   " (the run's copy: " + base +
+                                                   "/run/host.ini)"))
+      << outcome.output;
+  EXPECT_NE(std::string::npos, simtest::ReadFile(base + "/run/host.ini")
+                                   .find("database = " + base + "/run/trading.db"));
   ExpectChildrenGone(outcome.output);
   EXPECT_EQ(before, simtest::ReadFile(database)) << "the user's database was written";
 }

@@ -8,13 +8,14 @@
 #include <gtest/gtest.h>
 
 #include "EventLogTestSupport.h"
+#include "LogRecordCapture.h"
 #include "eventlog/EventLogMessages.h"
 
 namespace {
 
-using eventlogtest::CapturedLog;
 using eventlogtest::HostEventLog;
-using eventlogtest::ParsedRecord;
+using logtest::LogRecordCapture;
+using logtest::LogRecordFields;
 
 const int kDebugThreshold = 1;
 const int kInfoThreshold = 2;
@@ -40,7 +41,7 @@ TEST_P(EventLogWriteLogEx, HostReceivesComposedMessageAndLogMirrorsIt) {
   const WriteCase& c = GetParam();
   HostEventLog host;
   ASSERT_TRUE(host.attached());
-  CapturedLog log(kDebugThreshold);
+  LogRecordCapture log(kDebugThreshold);
 
   EXPECT_EQ(0, WriteLogEx(kHostHandle, c.type, c.title, c.text, c.schemaId));
 
@@ -49,7 +50,7 @@ TEST_P(EventLogWriteLogEx, HostReceivesComposedMessageAndLogMirrorsIt) {
   EXPECT_EQ(c.type, host.entries()[0].type);
   EXPECT_EQ(c.title, host.entries()[0].title);
   EXPECT_EQ(c.message, host.entries()[0].message);
-  const std::vector<ParsedRecord> records = log.records();
+  const std::vector<LogRecordFields> records = log.parsed();
   ASSERT_EQ(1u, records.size());
   EXPECT_EQ(c.level, records[0].level);
   EXPECT_EQ(c.body, records[0].body);
@@ -81,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, EventLogWriteLogEx, testing::ValuesIn(kWriteCase
 
 TEST(EventLogPublicFunc, PrefixesAreFullWidthInCodePage936) {
   HostEventLog host;
-  CapturedLog log(kDebugThreshold);
+  LogRecordCapture log(kDebugThreshold);
   WriteLogEx(kHostHandle, '1', "t", "x", "8");
   WriteSecurityLog(kHostHandle, "t", "y", "9");
   ASSERT_EQ(2u, host.entries().size());
@@ -94,14 +95,14 @@ TEST(EventLogPublicFunc, PrefixesAreFullWidthInCodePage936) {
 
 TEST(EventLogPublicFunc, AboveDebugOnlyFailuresAreMirrored) {
   HostEventLog host;
-  CapturedLog log(kInfoThreshold);
+  LogRecordCapture log(kInfoThreshold);
   WriteLogEx(kHostHandle, '1', "撤单成功", "撤单成功", "12");
   WriteLogEx(kHostHandle, '2', "委托返回信息:", "w", "12");
   WriteLogEx(kHostHandle, '3', "撤单失败", "f", "12");
 
   // The host gets all three; the log file only the failure.
   ASSERT_EQ(3u, host.entries().size());
-  const std::vector<ParsedRecord> records = log.records();
+  const std::vector<LogRecordFields> records = log.parsed();
   ASSERT_EQ(1u, records.size());
   EXPECT_EQ("ERROR", records[0].level);
   EXPECT_EQ("方案序号：12，f", records[0].body);
@@ -109,7 +110,7 @@ TEST(EventLogPublicFunc, AboveDebugOnlyFailuresAreMirrored) {
 
 TEST(EventLogPublicFunc, SecurityLogIsAFailureWithTheSecurityPrefix) {
   HostEventLog host;
-  CapturedLog log(kInfoThreshold);
+  LogRecordCapture log(kInfoThreshold);
   EXPECT_EQ(0, WriteSecurityLog(kHostHandle, kTitleMarketDataFailed, kTextMarketDataFailed,
                                 "10000031"));
 
@@ -118,7 +119,7 @@ TEST(EventLogPublicFunc, SecurityLogIsAFailureWithTheSecurityPrefix) {
   EXPECT_EQ(51, host.entries()[0].type);
   EXPECT_EQ("行情读取失败", host.entries()[0].title);
   EXPECT_EQ("证券代码：10000031，行情读取失败", host.entries()[0].message);
-  const std::vector<ParsedRecord> records = log.records();
+  const std::vector<LogRecordFields> records = log.parsed();
   ASSERT_EQ(1u, records.size());
   EXPECT_EQ("ERROR", records[0].level);
   EXPECT_EQ("证券代码：10000031，行情读取失败", records[0].body);
@@ -127,7 +128,7 @@ TEST(EventLogPublicFunc, SecurityLogIsAFailureWithTheSecurityPrefix) {
 
 TEST(EventLogPublicFunc, SecurityLogWithoutCodeShowsTheTextAlone) {
   HostEventLog host;
-  CapturedLog log(kInfoThreshold);
+  LogRecordCapture log(kInfoThreshold);
   WriteSecurityLog(kHostHandle, "行情读取失败", "行情读取失败", "");
   ASSERT_EQ(1u, host.entries().size());
   EXPECT_EQ("行情读取失败", host.entries()[0].message);
@@ -137,10 +138,10 @@ TEST(EventLogPublicFunc, SecurityLogWithoutCodeShowsTheTextAlone) {
 TEST(EventLogPublicFunc, EntryTheHostCannotTakeIsLostQuietly) {
   // No host attached: the openapi library refuses the entry; the writers
   // still mirror it and report success.
-  CapturedLog log(kDebugThreshold);
+  LogRecordCapture log(kDebugThreshold);
   EXPECT_EQ(0, WriteLogEx(kHostHandle, '3', "撤单失败", "f", "1"));
   EXPECT_EQ(0, WriteSecurityLog(kHostHandle, "t", "g", "2"));
-  const std::vector<ParsedRecord> records = log.records();
+  const std::vector<LogRecordFields> records = log.parsed();
   ASSERT_EQ(2u, records.size());
   EXPECT_EQ("方案序号：1，f", records[0].body);
   EXPECT_EQ("证券代码：2，g", records[1].body);

@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include "RecordCapture.h"
+#include "LogRecordCapture.h"
+#include "ParamsTestSupport.h"
 
 namespace {
+
+using logtest::LogRecordCapture;
 
 BaseParamSource Source(const std::string& basic) {
   BaseParamSource source;
@@ -83,7 +86,7 @@ TEST(ParamsBasicParam, TracesEighteenFieldsInOrder) {
   source.ratioModify = "r";
   source.respRatioModify = "q";
   BaseParam param;
-  RecordCapture capture;
+  LogRecordCapture capture;
   ParseBasicParams(source, &param);
 
   const char* expected[] = {

@@ -9,9 +9,11 @@
 
 #include <gtest/gtest.h>
 
-#include "RecordCapture.h"
+#include "LogRecordCapture.h"
 
 namespace {
+
+using logtest::LogRecordCapture;
 
 std::string Element(const std::string& tag, const std::string& value) {
   return "<" + tag + ">" + value + "</" + tag + ">";
@@ -137,7 +139,7 @@ TEST(ParamsTextReader, NullTagIsMissing) {
 TEST(ParamsTextReader, TagNameLimit) {
   const std::string longest(ParamTextReader::kMaxTagLength, 'T');
   const std::string tooLong(ParamTextReader::kMaxTagLength + 1, 'U');
-  RecordCapture capture;
+  LogRecordCapture capture;
   ParamTextReader reader((Element(longest, "1") + Element(tooLong, "2") + Element("Z", "3")).c_str());
 
   ASSERT_EQ(2u, reader.Count());  // the over-long element is skipped, reading goes on
@@ -150,7 +152,7 @@ TEST(ParamsTextReader, TagNameLimit) {
 
 TEST(ParamsTextReader, OverLongTagWithoutClosingTagStops) {
   const std::string tooLong(ParamTextReader::kMaxTagLength + 1, 'U');
-  RecordCapture capture;
+  LogRecordCapture capture;
   ParamTextReader reader(("<" + tooLong + ">1" + Element("Z", "3")).c_str());
   EXPECT_EQ(0u, reader.Count());
 }
@@ -158,7 +160,7 @@ TEST(ParamsTextReader, OverLongTagWithoutClosingTagStops) {
 TEST(ParamsTextReader, ValueLengthLimit) {
   const std::string longest(ParamTextReader::kMaxValueLength, '7');
   const std::string tooLong(ParamTextReader::kMaxValueLength + 1, '8');
-  RecordCapture capture;
+  LogRecordCapture capture;
   ParamTextReader reader(
       (Element("A", longest) + Element("B", "1") + Element("B", tooLong) + Element("C", "2")).c_str());
 

@@ -6,12 +6,15 @@
 
 #include <gtest/gtest.h>
 
-#include "RecordCapture.h"
+#include "LogRecordCapture.h"
+#include "ParamsTestSupport.h"
 #include "common/ResultCodes.h"
 #include "eventlog/EventLogMessages.h"
 #include "hostapi/HostFunctions.h"
 
 namespace {
+
+using logtest::LogRecordCapture;
 
 struct Event {
   int type;
@@ -42,7 +45,7 @@ class ParamsStartText : public testing::Test {
 };
 
 TEST_F(ParamsStartText, AmountAloneGivesSixZeroBands) {
-  RecordCapture capture;
+  LogRecordCapture capture;
   EXPECT_EQ(kResultOk, Parse("100"));
   EXPECT_EQ(100, param_.iRespMinAmount);
   ASSERT_EQ(6u, param_.mapIntervalRatio.size());
@@ -51,7 +54,7 @@ TEST_F(ParamsStartText, AmountAloneGivesSixZeroBands) {
 }
 
 TEST_F(ParamsStartText, LeadingCommaAndOneBand) {
-  RecordCapture capture;
+  LogRecordCapture capture;
   EXPECT_EQ(kResultOk, Parse(",0|1|2|3|4"));
   EXPECT_EQ(0, param_.iRespMinAmount);
   ExpectBand(0, 1, 2, 3, 4);
@@ -59,7 +62,7 @@ TEST_F(ParamsStartText, LeadingCommaAndOneBand) {
 }
 
 TEST_F(ParamsStartText, FullTableIgnoresWhatFollows) {
-  RecordCapture capture;
+  LogRecordCapture capture;
   EXPECT_EQ(kResultOk, Parse("5,a|0.1|0.2|0.3|0.4;b|1.1|1.2;c;d|3|3|3|3;e|4|4|4|4|99;f|5|5|5|5;g|9|9|9|9,tail"));
   EXPECT_EQ(5, param_.iRespMinAmount);
   ExpectBand(0, 0.1, 0.2, 0.3, 0.4);
@@ -108,7 +111,7 @@ TEST_F(ParamsStartText, WorksWithoutReporter) {
 }
 
 TEST_F(ParamsStartText, TracesEveryValueAtFixedLines) {
-  RecordCapture capture;
+  LogRecordCapture capture;
   ASSERT_EQ(kResultOk, Parse("7,x|0.5|1|2|3;y|0.125"));
   const std::vector<std::string>& records = capture.records();
   ASSERT_EQ(25u, records.size());
@@ -130,7 +133,7 @@ TEST_F(ParamsStartText, TracesEveryValueAtFixedLines) {
 }
 
 TEST_F(ParamsStartText, NoRecordsAboveDebugThreshold) {
-  RecordCapture capture(4);
+  LogRecordCapture capture(4);
   ASSERT_EQ(kResultOk, Parse("100"));
   EXPECT_TRUE(capture.records().empty());
 }

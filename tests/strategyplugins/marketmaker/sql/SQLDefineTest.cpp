@@ -7,10 +7,12 @@
 
 #include <gtest/gtest.h>
 
-#include "SqlRecordCapture.h"
+#include "LogRecordCapture.h"
 #include "params/BaseParam.h"
 
 namespace {
+
+using logtest::LogRecordCapture;
 
 // The statements as the database must receive them, for the sample values
 // below (scheme 12, combi 3001, revoke interval 30 seconds).
@@ -235,11 +237,11 @@ TEST_P(SqlStatement, BuildsTheExactText) {
 }
 
 TEST_P(SqlStatement, WritesOneDebugRecordNamedAfterTheBuilder) {
-  SqlRecordCapture capture;
+  LogRecordCapture capture;
   std::string sql;
   ASSERT_TRUE(GetParam().build(&sql));
   ASSERT_EQ(1u, capture.records().size());
-  const std::string& record = capture.records()[0];
+  const std::string record = capture.records()[0];
   const std::string builder = GetParam().builder;
   const std::string body = " DEBUG CSQLDefine::" + builder + " " + builder + " sql = " +
                            GetParam().expected + " - .\\SQLDefine.cpp:";
@@ -248,7 +250,7 @@ TEST_P(SqlStatement, WritesOneDebugRecordNamedAfterTheBuilder) {
 }
 
 TEST_P(SqlStatement, WritesNoRecordAboveTheDebugThreshold) {
-  SqlRecordCapture capture(2);
+  LogRecordCapture capture(2);
   std::string sql;
   ASSERT_TRUE(GetParam().build(&sql));
   EXPECT_EQ(GetParam().expected, sql);
@@ -256,7 +258,7 @@ TEST_P(SqlStatement, WritesNoRecordAboveTheDebugThreshold) {
 }
 
 TEST_P(SqlStatement, RefusesANullOutput) {
-  SqlRecordCapture capture;
+  LogRecordCapture capture;
   EXPECT_FALSE(GetParam().build(nullptr));
   EXPECT_TRUE(capture.records().empty());
 }
@@ -364,12 +366,12 @@ class SqlNumeralRejectionBase : public testing::TestWithParam<NumeralBuilder> {
   void ExpectRejected(const std::string& schemeId, const std::string& combiId,
                       const std::string& parameter, const std::string& value) {
     SCOPED_TRACE(parameter + " \"" + value + "\"");
-    SqlRecordCapture capture;
+    LogRecordCapture capture;
     std::string sql = "stale statement";
     EXPECT_FALSE(GetParam().build(schemeId, combiId, &sql));
     EXPECT_TRUE(sql.empty()) << sql;
     ASSERT_EQ(1u, capture.records().size());
-    const std::string& record = capture.records()[0];
+    const std::string record = capture.records()[0];
     EXPECT_NE(std::string::npos, record.find(" ERROR "));
     EXPECT_NE(std::string::npos,
               record.find(GetParam().builder + std::string(kNotNumeralText) + parameter +
@@ -534,7 +536,7 @@ INSTANTIATE_TEST_SUITE_P(Sql, SqlTextInjection, testing::ValuesIn(TextPositions(
 // The statements traced by their callers: no record of their own.
 
 TEST(SqlReplyFlag, OneUpdatePerInstrumentInListOrder) {
-  SqlRecordCapture capture;
+  LogRecordCapture capture;
   std::string sql;
   ASSERT_TRUE(CSQLDefine::SQL_UpdateReplyFlag({"IO2506-C-3800", "IO2506-P-3800"}, &sql));
   EXPECT_EQ(kReplyFlagTwo, sql);
@@ -558,7 +560,7 @@ TEST(SqlReplyFlag, EmptyListBuildsNoBlock) {
 }
 
 TEST(SqlTargetPrice, SelectsTheLastPriceOfTheCode) {
-  SqlRecordCapture capture;
+  LogRecordCapture capture;
   EXPECT_EQ(kTargetPrice, CSQLDefine::SQL_GetTargetPrice("600000"));
   EXPECT_EQ("select t.en_last_price from tstockinfo t where t.vc_inter_code = ''",
             CSQLDefine::SQL_GetTargetPrice(""));
@@ -566,7 +568,7 @@ TEST(SqlTargetPrice, SelectsTheLastPriceOfTheCode) {
 }
 
 TEST(SqlTargetPrice, TargetCodeOfAnOption) {
-  SqlRecordCapture capture;
+  LogRecordCapture capture;
   EXPECT_EQ(kTargetCode, CSQLDefine::SQL_GetTargetCode("10000001"));
   EXPECT_EQ(
       "select t.vc_target_code from toptionproperty t where t.vc_inter_code = "

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "CommParamTestSupport.h"
+#include "LogRecordCapture.h"
 #include "commparam/CommParamDef.h"
 #include "hostapi/IServiceInterface.h"
 #include "identity/ComputerIdentityService.h"
@@ -21,9 +22,9 @@
 
 namespace {
 
-using commparamtest::CapturedLog;
 using commparamtest::kCommParamSource;
-using commparamtest::ParsedRecord;
+using logtest::LogRecordCapture;
+using logtest::LogRecordFields;
 
 const int kFunction = 3303;
 const char kIdentityTrace[] = "CcomputerInfo::getComputerInfo ";
@@ -111,7 +112,7 @@ TEST(CommParamComputerInfo, HostAnswerFillsTheIdentity) {
   IdentityHost host;
   host.RegisterHostService(SampleIdentity());
   host.StartTask(1, 12, "T1");
-  CapturedLog log;
+  LogRecordCapture log;
   CcomputerInfo info(&host.service);
 
   info.getComputerInfo(12, "T1");
@@ -119,7 +120,7 @@ TEST(CommParamComputerInfo, HostAnswerFillsTheIdentity) {
   EXPECT_EQ("10.1.2.3", info.GetIp());
   EXPECT_EQ("00-1A-2B-3C-4D-5E", info.GetMac());
   EXPECT_EQ("1A2B3C4D", info.GetDiskNo());
-  const std::vector<ParsedRecord> records = log.records();
+  const std::vector<LogRecordFields> records = log.parsed();
   ASSERT_EQ(1u, records.size());
   EXPECT_EQ("DEBUG", records[0].level);
   EXPECT_EQ(1164, records[0].line);
@@ -134,7 +135,7 @@ TEST(CommParamComputerInfo, RequestIsOneTextColumnWithTheIdentityDocument) {
   IdentityHost host;
   ScriptedIdentityService* scripted = host.RegisterScripted();
   scripted->answer = "<schematask ip=\"1\" mac=\"2\" harddisk=\"3\"/>";
-  CapturedLog log(2);
+  LogRecordCapture log(2);
   CcomputerInfo info(&host.service);
 
   info.getComputerInfo(12, "T1");
@@ -297,7 +298,7 @@ TEST(CommParamComputerInfo, CallsTheHostInOrderAndReleasesTheRequestFirst) {
   IdentityHost host;
   host.RegisterScripted()->answer = "<schematask ip=\"1\"/>";
   TracingService traced(&host.service);
-  CapturedLog log(2);
+  LogRecordCapture log(2);
   CcomputerInfo info(&traced);
 
   info.getComputerInfo(12, "T1");
@@ -311,7 +312,7 @@ TEST(CommParamComputerInfo, FailedCallReadsNothingAndReleasesBoth) {
   IdentityHost host;
   host.RegisterScripted()->result = -77;
   TracingService traced(&host.service);
-  CapturedLog log;
+  LogRecordCapture log;
   CcomputerInfo info(&traced);
 
   info.getComputerInfo(12, "T1");
@@ -320,7 +321,7 @@ TEST(CommParamComputerInfo, FailedCallReadsNothingAndReleasesBoth) {
   EXPECT_EQ("", info.GetIp());
   EXPECT_EQ("", info.GetMac());
   EXPECT_EQ("", info.GetDiskNo());
-  EXPECT_TRUE(log.raw().empty());
+  EXPECT_TRUE(log.records().empty());
   host.ExpectAllReleased(2);
 }
 
@@ -330,7 +331,7 @@ TEST(CommParamComputerInfo, MissingMessageObjectSendsNothingAndReleasesTheOther)
     ScriptedIdentityService* scripted = host.RegisterScripted();
     TracingService traced(&host.service);
     traced.refuse_message = refused;
-    CapturedLog log;
+    LogRecordCapture log;
     CcomputerInfo info(&traced);
 
     info.getComputerInfo(12, "T1");
@@ -341,7 +342,7 @@ TEST(CommParamComputerInfo, MissingMessageObjectSendsNothingAndReleasesTheOther)
               traced.trace)
         << "refused " << refused;
     EXPECT_EQ("", info.GetIp());
-    EXPECT_TRUE(log.raw().empty());
+    EXPECT_TRUE(log.records().empty());
     host.ExpectAllReleased(1);
   }
 }
@@ -350,24 +351,24 @@ TEST(CommParamComputerInfo, UnknownTaskIsRefusedByTheHost) {
   IdentityHost host;
   host.RegisterHostService(SampleIdentity());
   host.StartTask(1, 12, "T1");
-  CapturedLog log;
+  LogRecordCapture log;
   CcomputerInfo info(&host.service);
 
   info.getComputerInfo(13, "T1");
 
   EXPECT_EQ("", info.GetIp());
-  EXPECT_TRUE(log.raw().empty());
+  EXPECT_TRUE(log.records().empty());
   host.ExpectAllReleased(2);
 }
 
 TEST(CommParamComputerInfo, NoServiceInterfaceLeavesTheIdentityEmpty) {
-  CapturedLog log;
+  LogRecordCapture log;
   CcomputerInfo info;
   info.getComputerInfo(12, "T1");
   EXPECT_EQ("", info.GetIp());
   EXPECT_EQ("", info.GetMac());
   EXPECT_EQ("", info.GetDiskNo());
-  EXPECT_TRUE(log.raw().empty());
+  EXPECT_TRUE(log.records().empty());
 }
 
 struct TaskNameCase {
@@ -387,7 +388,7 @@ TEST_P(CommParamComputerInfoTaskName, IsEscapedAndReadBackUnchanged) {
     IdentityHost host;
     ScriptedIdentityService* scripted = host.RegisterScripted();
     scripted->result = -1;
-    CapturedLog log;
+    LogRecordCapture log;
     CcomputerInfo info(&host.service);
     info.getComputerInfo(12, c.task.c_str());
     EXPECT_EQ(" <in> <schematask  schemaid=\"12\" taskname=\"" + c.request_name + "\"/> </in>",
@@ -398,18 +399,18 @@ TEST_P(CommParamComputerInfoTaskName, IsEscapedAndReadBackUnchanged) {
   IdentityHost host;
   host.RegisterHostService(SampleIdentity());
   host.StartTask(1, 12, c.task);
-  CapturedLog log;
+  LogRecordCapture log;
   CcomputerInfo info(&host.service);
 
   info.getComputerInfo(12, c.task.c_str());
 
   EXPECT_EQ("10.1.2.3", info.GetIp());
   EXPECT_EQ("1A2B3C4D", info.GetDiskNo());
-  ASSERT_EQ(1u, log.records().size());
+  ASSERT_EQ(1u, log.parsed().size());
   // The trace names the task as it is, unescaped.
   EXPECT_EQ(std::string(kIdentityTrace) + "getComputerInfo(12," + c.task +
                 ") ip=10.1.2.3;mac=00-1A-2B-3C-4D-5E;diskNo=1A2B3C4D",
-            log.records()[0].body);
+            log.parsed()[0].body);
   host.ExpectAllReleased(2);
 }
 
@@ -428,7 +429,7 @@ TEST(CommParamComputerInfo, NullTaskNameIsSentEmpty) {
   IdentityHost host;
   ScriptedIdentityService* scripted = host.RegisterScripted();
   scripted->answer = "<schematask ip=\"9\"/>";
-  CapturedLog log;
+  LogRecordCapture log;
   CcomputerInfo info(&host.service);
   info.getComputerInfo(12, nullptr);
   EXPECT_EQ(" <in> <schematask  schemaid=\"12\" taskname=\"\"/> </in>",
@@ -457,7 +458,7 @@ TEST_P(CommParamComputerInfoAnswer, IsReadOrReported) {
   ScriptedIdentityService* scripted = host.RegisterScripted();
   scripted->answer = c.answer;
   scripted->answer_column = c.answer_column;
-  CapturedLog log;
+  LogRecordCapture log;
   CcomputerInfo info(&host.service);
 
   info.getComputerInfo(12, "T1");
@@ -465,7 +466,7 @@ TEST_P(CommParamComputerInfoAnswer, IsReadOrReported) {
   EXPECT_EQ(c.ip, info.GetIp());
   EXPECT_EQ(c.mac, info.GetMac());
   EXPECT_EQ(c.disk, info.GetDiskNo());
-  const std::vector<ParsedRecord> records = log.records();
+  const std::vector<LogRecordFields> records = log.parsed();
   ASSERT_EQ(1u, records.size());
   EXPECT_EQ(c.level, records[0].level);
   EXPECT_EQ(c.line, records[0].line);
@@ -509,7 +510,7 @@ TEST(CommParamComputerInfo, MissingAttributeKeepsItsEarlierText) {
   IdentityHost host;
   ScriptedIdentityService* scripted = host.RegisterScripted();
   scripted->answer = "<schematask ip=\"1\" mac=\"2\" harddisk=\"3\"/>";
-  CapturedLog log(2);
+  LogRecordCapture log(2);
   CcomputerInfo info(&host.service);
   info.getComputerInfo(12, "T1");
 

@@ -7,14 +7,15 @@
 #include <gtest/gtest.h>
 
 #include "CommParamTestSupport.h"
+#include "LogRecordCapture.h"
 #include "commparam/CommParamDef.h"
 #include "config/ParameterDocument.h"
 
 namespace {
 
-using commparamtest::CapturedLog;
 using commparamtest::kCommParamSource;
-using commparamtest::ParsedRecord;
+using logtest::LogRecordCapture;
+using logtest::LogRecordFields;
 using commparamtest::PvFreeCalls;
 using commparamtest::SchemaParameterHost;
 using commparamtest::ScriptedDocument;
@@ -47,7 +48,7 @@ TEST(CommParamSchemaPacket, GoodDocumentFillsThePacket) {
   ASSERT_TRUE(commparamtest::PvFreeReachesLibrary());
   SchemaParameterHost host(Document(0, kGoodDocument));
   ASSERT_TRUE(host.attached());
-  CapturedLog log;
+  LogRecordCapture log;
   CschemaParamPacket packet;
   const int freed = PvFreeCalls();
 
@@ -74,7 +75,7 @@ TEST(CommParamSchemaPacket, GoodDocumentFillsThePacket) {
   EXPECT_EQ("", packet.GetParam("basicparam"));
   EXPECT_EQ(2u, packet.GetStrategyParams().size());
 
-  const std::vector<ParsedRecord> records = log.records();
+  const std::vector<LogRecordFields> records = log.parsed();
   ASSERT_EQ(4u, records.size());
   const struct {
     int line;
@@ -100,7 +101,7 @@ TEST(CommParamSchemaPacket, ReadsTheDocumentTheHostProgramBuilds) {
                     {"VC_SCHEMA_NAME", "A&B \"方案\""}};
   values.strategy = {{"BasicParam", "1|2"}, {"GatherStrategy", "<G>x</G>"}};
   SchemaParameterHost host(Document(0, host::BuildParameterDocument(values)));
-  CapturedLog log(2);
+  LogRecordCapture log(2);
   CschemaParamPacket packet;
 
   ASSERT_EQ(0, packet.LoadSchemaParam(kHostHandle));
@@ -110,7 +111,7 @@ TEST(CommParamSchemaPacket, ReadsTheDocumentTheHostProgramBuilds) {
   EXPECT_EQ("A&B \"方案\"", packet.GetSchemaCommParam().VC_SCHEMA_NAME);
   EXPECT_EQ("1|2", packet.GetParam("BasicParam"));
   EXPECT_EQ("<G>x</G>", packet.GetParam("GatherStrategy"));
-  EXPECT_TRUE(log.records().empty());
+  EXPECT_TRUE(log.parsed().empty());
 }
 
 struct ExpectedError {
@@ -161,7 +162,7 @@ TEST_P(CommParamSchemaPacketFailure, ReportsAndFreesTheText) {
   const FailureCase& c = GetParam();
   SchemaParameterHost host(c.document);
   ASSERT_TRUE(host.attached());
-  CapturedLog log(2);  // above DEBUG: only the ERROR records
+  LogRecordCapture log(2);  // above DEBUG: only the ERROR records
   CschemaParamPacket packet;
   const int freed = PvFreeCalls();
 
@@ -169,7 +170,7 @@ TEST_P(CommParamSchemaPacketFailure, ReportsAndFreesTheText) {
 
   EXPECT_EQ(1, host.calls());
   EXPECT_EQ(1, PvFreeCalls() - freed);
-  const std::vector<ParsedRecord> records = log.records();
+  const std::vector<LogRecordFields> records = log.parsed();
   ASSERT_EQ(c.errors.size(), records.size());
   for (std::size_t i = 0; i < records.size(); ++i) {
     EXPECT_EQ("ERROR", records[i].level) << i;
@@ -214,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CommParamSchemaPacketFailure, testing::ValuesIn(
                          });
 
 TEST(CommParamSchemaPacket, MissingStrategyParamKeepsTheGeneralParameters) {
-  CapturedLog log(2);
+  LogRecordCapture log(2);
   CschemaParamPacket packet;
   EXPECT_EQ(-1, packet.parse(kNoStrategy));
   EXPECT_EQ(9, packet.GetSchemaCommParam().L_SCHEMA_ID);
@@ -222,7 +223,7 @@ TEST(CommParamSchemaPacket, MissingStrategyParamKeepsTheGeneralParameters) {
 }
 
 TEST(CommParamSchemaPacket, ErrorCodeLeavesEarlierValuesAsTheyWere) {
-  CapturedLog log(2);
+  LogRecordCapture log(2);
   CschemaParamPacket packet;
   ASSERT_EQ(0, packet.parse(kGoodDocument));
 
@@ -236,7 +237,7 @@ TEST(CommParamSchemaPacket, ErrorCodeLeavesEarlierValuesAsTheyWere) {
 }
 
 TEST(CommParamSchemaPacket, StrategyParamWithoutAttributesGivesAnEmptyTable) {
-  CapturedLog log;
+  LogRecordCapture log;
   CschemaParamPacket packet;
   ASSERT_EQ(0, packet.parse(kGoodDocument));
   EXPECT_EQ(0, packet.parse("<r><ErrorMsg code=\"0\" msg=\"\"/><GENERAL_PARAM/><STRATEGY_PARAM/></r>"));
@@ -249,7 +250,7 @@ TEST(CommParamSchemaPacket, StrategyParamWithoutAttributesGivesAnEmptyTable) {
 }
 
 TEST(CommParamSchemaPacket, RepeatedParameterKeepsItsFirstValue) {
-  CapturedLog log;
+  LogRecordCapture log;
   CschemaParamPacket packet;
   ASSERT_EQ(0, packet.parse("<r><ErrorMsg code=\"0\"/><GENERAL_PARAM/>"
                             "<STRATEGY_PARAM RatioModify=\"first\" RatioModify=\"second\"/></r>"));
@@ -258,7 +259,7 @@ TEST(CommParamSchemaPacket, RepeatedParameterKeepsItsFirstValue) {
 }
 
 TEST(CommParamSchemaPacket, ParseErrorMsgReadsCodeAndMessage) {
-  CapturedLog log(2);
+  LogRecordCapture log(2);
   CschemaParamPacket packet;
   std::string message = "unchanged";
   EXPECT_EQ(-30, packet.ParseErrorMsg("<x><ErrorMsg code=\" -30\" msg=\"拒绝&amp;\"/></x>", &message));
@@ -271,7 +272,7 @@ TEST(CommParamSchemaPacket, ParseErrorMsgReadsCodeAndMessage) {
   EXPECT_EQ("kept", message);
   // ErrorMsg must be a child of the first element.
   EXPECT_EQ(-1, packet.ParseErrorMsg("<x><y><ErrorMsg code=\"0\"/></y></x>", &message));
-  EXPECT_EQ(2u, log.records().size());
+  EXPECT_EQ(2u, log.parsed().size());
 }
 
 TEST(CommParamSchemaPacket, DocumentLongerThanARecordIsTracedWithoutItsText) {
@@ -279,12 +280,12 @@ TEST(CommParamSchemaPacket, DocumentLongerThanARecordIsTracedWithoutItsText) {
   const std::string document = "<r><ErrorMsg code=\"0\"/><GENERAL_PARAM/><STRATEGY_PARAM BasicParam=\"" +
                                longValue + "\"/></r>";
   SchemaParameterHost host(Document(0, document));
-  CapturedLog log;
+  LogRecordCapture log;
   CschemaParamPacket packet;
 
   ASSERT_EQ(0, packet.LoadSchemaParam(kHostHandle));
   EXPECT_EQ(longValue, packet.GetParam("BasicParam"));
-  const std::vector<ParsedRecord> records = log.records();
+  const std::vector<LogRecordFields> records = log.parsed();
   ASSERT_EQ(3u, records.size());
   EXPECT_EQ(247, records[0].line);
   EXPECT_EQ("CschemaParamPacket::LoadSchemaParam ", records[0].body);
@@ -293,14 +294,14 @@ TEST(CommParamSchemaPacket, DocumentLongerThanARecordIsTracedWithoutItsText) {
 }
 
 TEST(CommParamSchemaPacket, NoHostAttachedIsAFailureOfTheHostCall) {
-  CapturedLog log(2);
+  LogRecordCapture log(2);
   CschemaParamPacket packet;
   const int freed = PvFreeCalls();
   const int result = packet.LoadSchemaParam(kHostHandle);
   EXPECT_NE(0, result);
   EXPECT_EQ(1, PvFreeCalls() - freed);
-  ASSERT_EQ(1u, log.records().size());
-  EXPECT_EQ(244, log.records()[0].line);
+  ASSERT_EQ(1u, log.parsed().size());
+  EXPECT_EQ(244, log.parsed()[0].line);
 }
 
 }  // namespace

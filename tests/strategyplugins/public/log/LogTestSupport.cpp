@@ -21,18 +21,9 @@
 namespace logtest {
 namespace {
 
-std::vector<std::string>& CapturedList() {
-  static std::vector<std::string> list;
-  return list;
-}
-
 int& FlushCount() {
   static int count = 0;
   return count;
-}
-
-void CaptureOutput(const char* data, int length) {
-  CapturedList().emplace_back(data, static_cast<size_t>(length));
 }
 
 void CaptureFlush() { ++FlushCount(); }
@@ -89,26 +80,15 @@ ScopedTimeZone::~ScopedTimeZone() {
   ::tzset();
 }
 
-CapturedRecords::CapturedRecords() : threshold_(GetLogThreshold()) {
-  CapturedList().clear();
+CapturedRecords::CapturedRecords() : capture_(std::nullopt) {
   FlushCount() = 0;
-  SetLogOutput(CaptureOutput);
   SetLogFlush(CaptureFlush);
 }
 
-CapturedRecords::~CapturedRecords() {
-  ResetLogHooks();
-  SetLogThreshold(threshold_);
-  CapturedList().clear();
-}
-
-const std::vector<std::string>& CapturedRecords::records() const {
-  return CapturedList();
-}
-
 std::string CapturedRecords::Single() const {
-  EXPECT_EQ(1u, CapturedList().size());
-  return CapturedList().empty() ? std::string() : CapturedList().back();
+  const std::vector<std::string> list = records();
+  EXPECT_EQ(1u, list.size());
+  return list.empty() ? std::string() : list.back();
 }
 
 int CapturedRecords::flush_count() const { return FlushCount(); }

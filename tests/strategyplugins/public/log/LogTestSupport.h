@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "LogRecordCapture.h"
+
 namespace logtest {
 
 // A fresh folder under $VEXA_TEST_TMPDIR named after the running test and
@@ -41,23 +43,22 @@ class ScopedTimeZone {
   std::string previous_;
 };
 
-// Points the output hook at an in-memory list of records for the lifetime
-// of the guard, and keeps the threshold as it was.
+// The records written for the lifetime of the guard, and the calls of the
+// flush hook; the threshold is kept as it was.
 class CapturedRecords {
  public:
   CapturedRecords();
-  ~CapturedRecords();
   CapturedRecords(const CapturedRecords&) = delete;
   CapturedRecords& operator=(const CapturedRecords&) = delete;
 
   // The records written so far, one string each, in order.
-  const std::vector<std::string>& records() const;
+  std::vector<std::string> records() const { return capture_.records(); }
   // The only record; fails the test when there is not exactly one.
   std::string Single() const;
   int flush_count() const;
 
  private:
-  int threshold_;
+  LogRecordCapture capture_;
 };
 
 // The whole content of `path` ("" when it cannot be read).

@@ -1,0 +1,93 @@
+// The market's side of the trading day while the host runs, against the
+// run's trading database:
+//   - every fill period, the market moves one step, its option quotes are
+//     written into tmarketquote and the back end's fills run over them
+//     (host::OrderFiller: live orders the quotes trade through are filled
+//     and the positions in tunitstock move);
+//   - on the financial futures exchange, a quote request is raised every
+//     request period (host::PostQuoteRequest), the first at the first
+//     pass, on an option of one of the run's schemes there (any option of
+//     that exchange when no scheme trades on it).
+// Each write is one short transaction that waits for the host's writes.
+// A pass that fails (e.g. the database stayed locked) stores nothing and
+// loses no order: its fills happen at the next pass; a request that could
+// not be raised is raised at the next pass.
+#ifndef SIMULATOR_MARKETSIDE_H_
+#define SIMULATOR_MARKETSIDE_H_
+
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "MarketQuotes.h"
+#include "SqliteFile.h"
+
+namespace sim {
+
+// The seed of the simulated market, the server's and the simulator's copy.
+constexpr std::uint64_t kMarketSeed = 1;
+
+struct MarketSettings {
+  std::string database;            // the run's trading database
+  std::string instrument_list;     // the feed's instruments (InstrumentList.h)
+  std::uint64_t seed = kMarketSeed;
+  std::vector<int> scheme_ids;     // the run's schemes
+  int fill_every_ms = 1000;
+  int request_every_ms = 10000;    // 0: no quote requests
+};
+
+// What the market did during the run.
+struct MarketTally {
+  int passes = 0;             // fill passes stored
+  int failed_passes = 0;      // fill passes that stored nothing
+  int fills = 0;              // an order that traded in a pass counts once per pass
+  long long contracts = 0;    // contracts traded
+  int requests = 0;           // quote requests raised
+  int failed_requests = 0;    // attempts that failed (raised again at the next pass)
+  std::string last_problem;   // why the last failure happened, or ""
+};
+
+class MarketSide {
+ public:
+  // Reads the instruments and the request candidates and writes the
+  // opening quotes.  Returns null with `*error` when any of it fails.
+  static std::unique_ptr<MarketSide> Open(const MarketSettings& settings, std::string* error);
+
+  MarketSide(const MarketSide&) = delete;
+  MarketSide& operator=(const MarketSide&) = delete;
+
+  // Does what is due at `now_ms` (any steady millisecond clock; the first
+  // call runs a pass).
+  void Tick(std::int64_t now_ms);
+
+  // Runs one fill pass now: a step, the quotes, the fills.
+  void FillPass();
+  // Raises one quote request now; false when it failed or there is no
+  // option to request.
+  bool RaiseRequest();
+
+  const MarketTally& tally() const { return tally_; }
+  // The options quote requests are raised on (report codes).
+  const std::vector<std::string>& request_options() const { return request_options_; }
+
+ private:
+  MarketSide(const MarketSettings& settings, const std::vector<mdserver::Instrument>& instruments);
+  bool WriteQuotes(std::string* error);
+  void Failed(const std::string& problem);
+
+  MarketSettings settings_;
+  MarketQuotes quotes_;
+  SqliteFile db_;
+  std::vector<std::string> request_options_;
+  std::mt19937_64 random_;
+  MarketTally tally_;
+  bool started_ = false;
+  std::int64_t next_fill_ms_ = 0;
+  std::int64_t next_request_ms_ = 0;
+};
+
+}  // namespace sim
+
+#endif  // SIMULATOR_MARKETSIDE_H_

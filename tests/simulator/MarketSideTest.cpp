@@ -1,0 +1,268 @@
+// The market's side over a seeded demo day: the feed's quotes in
+// tmarketquote, live orders filled by the back end with their positions
+// moved, quote requests raised on the financial futures exchange, the
+// schedule, and a database held by another writer.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "InstrumentList.h"
+#include "MarketSide.h"
+#include "RunDatabase.h"
+#include "RunSecrets.h"
+#include "SqliteFile.h"
+#include "backend/OrderStatus.h"
+#include "backend/TradingLayout.h"
+#include "feed/Instrument.h"
+#include "feed/QuoteFeed.h"
+#include "tests/simulator/SimTestSupport.h"
+
+namespace {
+
+constexpr int kShanghaiCombi = 1001;
+constexpr int kCffexScheme = 704;
+
+class SimulatorMarketSide : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    path_ = simtest::NewTempFolder("market") + "/trading.db";
+    sim::RunSecrets secrets;
+    std::string error, summary;
+    int options = 0;
+    ASSERT_TRUE(sim::MakeRunSecrets(&secrets, &error)) << error;
+    ASSERT_TRUE(sim::SeedRunDatabase(path_, secrets, &summary, &error)) << error;
+    ASSERT_TRUE(sim::BuildInstrumentList(path_, &instruments_, &options, &error)) << error;
+    ASSERT_TRUE(db_.Open(path_, true, &error)) << error;
+    // The demo's first Shanghai option: long 20 (5 frozen) and short 10.
+    option_ = Text("select u.vc_inter_code from tunitstock u join tstockinfo s on s.vc_inter_code "
+                   "= u.vc_inter_code where u.l_basecombi_id = 1001 and u.c_position_flag = 'h'");
+    report_code_ = Text("select vc_report_code from tstockinfo where vc_inter_code = '" + option_ +
+                        "'");
+    ASSERT_FALSE(report_code_.empty());
+  }
+
+  std::unique_ptr<sim::MarketSide> Open(std::vector<int> schemes = {102, 203, kCffexScheme, 201}) {
+    sim::MarketSettings settings;
+    settings.database = path_;
+    settings.instrument_list = instruments_;
+    settings.scheme_ids = schemes;
+    std::string error;
+    std::unique_ptr<sim::MarketSide> market = sim::MarketSide::Open(settings, &error);
+    EXPECT_TRUE(market) << error;
+    return market;
+  }
+
+  std::string Text(const std::string& sql) {
+    std::string value, error;
+    EXPECT_TRUE(db_.Run(sql, {}, [&](sqlite3_stmt* row) { value = sim::SqliteFile::Text(row, 0); },
+                        &error))
+        << error;
+    return value;
+  }
+  long long Integer(const std::string& sql) { return std::stoll(Text(sql)); }
+
+  // A live order of combination 1001 on the option, as the back end stores it.
+  void PlaceOrder(const char* direction, double price, long long amount) {
+    std::string error;
+    ASSERT_TRUE(db_.Run(
+        "insert into tentrusts (l_date, l_entrust_time, vc_inter_code, vc_report_code, "
+        "c_market_no, l_fund_id, l_asset_id, l_basecombi_id, vc_stockholder_id, "
+        "c_entrust_direction, en_entrust_price, l_entrust_amount, c_entrust_status) "
+        "values (20261222, 100000, ?, ?, ?, 1, 11, ?, 'A100000001', ?, ?, ?, ?)",
+        {sim::SqlValue::Text(option_), sim::SqlValue::Text(report_code_),
+         sim::SqlValue::Text(host::kMarketShanghai), sim::SqlValue::Int(kShanghaiCombi),
+         sim::SqlValue::Text(direction), sim::SqlValue::Real(price), sim::SqlValue::Int(amount),
+         sim::SqlValue::Text(std::string(1, host::kStatusOnAcceptance))},
+        nullptr, &error))
+        << error;
+  }
+
+  long long Position(const char* flag, const char* column = "l_current_amount") {
+    return Integer(std::string("select ") + column + " from tunitstock where l_basecombi_id = " +
+                   "1001 and vc_inter_code = '" + option_ + "' and c_position_flag = '" + flag +
+                   "'");
+  }
+
+  std::string path_;
+  std::string instruments_;
+  std::string option_;
+  std::string report_code_;
+  sim::SqliteFile db_;
+};
+
+TEST_F(SimulatorMarketSide, TheQuotesAreTheFeedsWithTheServersSeed) {
+  std::unique_ptr<sim::MarketSide> market = Open();
+  ASSERT_TRUE(market);
+  std::vector<mdserver::Instrument> instruments;
+  std::string error;
+  ASSERT_TRUE(mdserver::ParseInstrumentList(instruments_, &instruments, &error)) << error;
+  mdserver::QuoteFeed feed(instruments, sim::kMarketSeed);
+  for (int step = 0; step < 2; ++step) {
+    mdserver::Quote quote;
+    ASSERT_TRUE(feed.GetQuote(report_code_, &quote));
+    const std::string where = " from tmarketquote where vc_report_code = '" + report_code_ +
+                              "' and c_market_no = '1'";
+    EXPECT_NEAR(quote.bid_price[0], std::stod(Text("select en_buy_price1" + where)), 1e-9);
+    EXPECT_NEAR(quote.ask_price[4], std::stod(Text("select en_sale_price5" + where)), 1e-9);
+    EXPECT_EQ(quote.ask_qty[0], Integer("select l_sale_amount1" + where));
+    EXPECT_GT(Integer("select l_update_time" + where), 0);
+    feed.Step();
+    market->FillPass();
+  }
+  // Every option of the feed, as it stands now.
+  int checked = 0;
+  for (const mdserver::Instrument& instrument : instruments) {
+    if (instrument.kind == mdserver::InstrumentKind::kUnderlying) continue;
+    mdserver::Quote quote;
+    ASSERT_TRUE(feed.GetQuote(instrument.report_code, &quote));
+    const std::string where = " from tmarketquote where vc_report_code = '" +
+                              instrument.report_code + "' and c_market_no = '" +
+                              instrument.market + "'";
+    EXPECT_NEAR(quote.ask_price[0], std::stod(Text("select en_sale_price1" + where)), 1e-9)
+        << instrument.report_code;
+    EXPECT_EQ(quote.bid_qty[0], Integer("select l_buy_amount1" + where)) << instrument.report_code;
+    ++checked;
+  }
+  EXPECT_EQ(60, checked);
+  EXPECT_EQ(60, Integer("select count(*) from tmarketquote"));
+}
+
+// Each order is alone on a fresh day, priced through the whole book.
+TEST_F(SimulatorMarketSide, AFillMovesTheOrderToItsStatusAndThePosition) {
+  struct Case {
+    const char* direction;
+    long long amount;
+    char status;
+    const char* flag;
+    long long change;   // of the position, per contract traded
+    long long frozen;   // of the long position afterwards
+  };
+  const Case cases[] = {
+      {host::kBuyToOpen, 3, host::kStatusFilled, "g", +1, 5},
+      {host::kSellToOpen, 3, host::kStatusFilled, "h", +1, 5},
+      {host::kSellToClose, 3, host::kStatusFilled, "g", -1, 2},
+      {host::kBuyToClose, 3, host::kStatusFilled, "h", -1, 5},
+      {host::kBuyToOpen, 1000000, host::kStatusPartlyFilled, "g", +1, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.direction) + " " + std::to_string(c.amount));
+    SetUp();
+    std::unique_ptr<sim::MarketSide> market = Open();
+    ASSERT_TRUE(market);
+    const std::string direction = c.direction;
+    const bool buy = direction == host::kBuyToOpen || direction == host::kBuyToClose;
+    const long long before = Position(c.flag);
+    PlaceOrder(c.direction, buy ? 1000.0 : 0.0001, c.amount);
+    market->FillPass();
+    EXPECT_EQ(1, market->tally().passes);
+    EXPECT_EQ(1, market->tally().fills);
+    const long long traded = Integer("select l_business_amount from tentrusts");
+    EXPECT_EQ(market->tally().contracts, traded);
+    if (c.status == host::kStatusFilled) {
+      EXPECT_EQ(c.amount, traded);
+    } else {
+      EXPECT_GT(traded, 0);
+      EXPECT_LT(traded, c.amount);
+    }
+    EXPECT_EQ(std::string(1, c.status), Text("select c_entrust_status from tentrusts"));
+    EXPECT_EQ(before + c.change * traded, Position(c.flag));
+    EXPECT_EQ(c.frozen, Position("g", "l_frozen_amount"));
+  }
+}
+
+TEST_F(SimulatorMarketSide, AnOrderTheQuotesDoNotReachStaysLive) {
+  std::unique_ptr<sim::MarketSide> market = Open();
+  ASSERT_TRUE(market);
+  PlaceOrder(host::kBuyToOpen, 0.0001, 5);
+  market->FillPass();
+  EXPECT_EQ(1, market->tally().passes);
+  EXPECT_EQ(0, market->tally().fills);
+  EXPECT_EQ(std::string(1, host::kStatusOnAcceptance),
+            Text("select c_entrust_status from tentrusts"));
+  EXPECT_EQ(20, Position("g"));
+}
+
+TEST_F(SimulatorMarketSide, QuoteRequestsAreRaisedOnTheFuturesSchemesOptionsUnanswered) {
+  std::unique_ptr<sim::MarketSide> market = Open();
+  ASSERT_TRUE(market);
+  ASSERT_EQ(20u, market->request_options().size());
+  const long long seeded = Integer("select count(*) from tfutureoptionquote");
+  ASSERT_TRUE(market->RaiseRequest());
+  ASSERT_TRUE(market->RaiseRequest());
+  EXPECT_EQ(2, market->tally().requests);
+  EXPECT_EQ(seeded + 2, Integer("select count(*) from tfutureoptionquote"));
+  // The new ones: unanswered, today's, on options of scheme 704.
+  EXPECT_EQ(2, Integer("select count(*) from tfutureoptionquote q where q.l_serial_no > " +
+                       std::to_string(seeded) + " and q.c_reply_flag = '0' and q.c_market_no = "
+                       "'7' and replace(q.tradingday, '-', '') = (select l_init_date from "
+                       "tsysteminfo) and exists (select 1 from tstockinfo s join "
+                       "tcl_optstkschemadetail d on d.vc_inter_code = s.vc_inter_code where "
+                       "s.vc_report_code = q.instrumentid and d.l_schema_id = 704)"));
+
+  // Without a scheme there, the exchange's options are requested.
+  std::unique_ptr<sim::MarketSide> other = Open({102});
+  ASSERT_TRUE(other);
+  EXPECT_EQ(20u, other->request_options().size());
+}
+
+TEST_F(SimulatorMarketSide, TheScheduleRunsPassesAndRequestsWhenDue) {
+  std::unique_ptr<sim::MarketSide> market = Open();
+  ASSERT_TRUE(market);
+  struct Step {
+    long long at_ms;
+    int passes;
+    int requests;
+  };
+  const Step steps[] = {{5000, 1, 1}, {5400, 1, 1}, {6000, 2, 1}, {6999, 2, 1},
+                        {7100, 3, 1}, {15000, 4, 2}, {15500, 4, 2}};
+  for (const Step& step : steps) {
+    market->Tick(step.at_ms);
+    EXPECT_EQ(step.passes, market->tally().passes) << step.at_ms;
+    EXPECT_EQ(step.requests, market->tally().requests) << step.at_ms;
+  }
+}
+
+TEST_F(SimulatorMarketSide, ALockedDatabaseLosesNoOrder) {
+  std::unique_ptr<sim::MarketSide> market = Open();
+  ASSERT_TRUE(market);
+  PlaceOrder(host::kBuyToOpen, 1000.0, 2);
+  // Another writer holds the database for a moment: the pass waits.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(SQLITE_OK, sqlite3_open(path_.c_str(), &other));
+  ASSERT_EQ(SQLITE_OK, sqlite3_exec(other, "begin exclusive", nullptr, nullptr, nullptr));
+  std::thread release([other] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    sqlite3_exec(other, "commit", nullptr, nullptr, nullptr);
+  });
+  market->FillPass();
+  release.join();
+  EXPECT_EQ(1, market->tally().passes);
+  EXPECT_EQ(std::string(1, host::kStatusFilled), Text("select c_entrust_status from tentrusts"));
+
+  // Held past the wait: the pass and the request store nothing, the order
+  // stays live, and the next pass fills it.
+  PlaceOrder(host::kBuyToOpen, 1000.0, 2);
+  ASSERT_EQ(SQLITE_OK, sqlite3_exec(other, "begin exclusive", nullptr, nullptr, nullptr));
+  market->FillPass();
+  EXPECT_FALSE(market->RaiseRequest());
+  EXPECT_EQ(1, market->tally().failed_passes);
+  EXPECT_EQ(1, market->tally().failed_requests);
+  EXPECT_NE(std::string::npos, market->tally().last_problem.find("locked"))
+      << market->tally().last_problem;
+  ASSERT_EQ(SQLITE_OK, sqlite3_exec(other, "commit", nullptr, nullptr, nullptr));
+  sqlite3_close(other);
+  EXPECT_EQ(std::string(1, host::kStatusOnAcceptance),
+            Text("select c_entrust_status from tentrusts where l_entrust_serial_no = 2"));
+  market->FillPass();
+  EXPECT_EQ(2, market->tally().passes);
+  EXPECT_EQ(std::string(1, host::kStatusFilled),
+            Text("select c_entrust_status from tentrusts where l_entrust_serial_no = 2"));
+  EXPECT_EQ(24, Position("g"));
+}
+
+}  // namespace
