@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "MdServerProcess.h"
+#include "feed/Instrument.h"
+#include "feed/QuoteFeed.h"
+#include "hqservice/MarketDataService.h"
 #include "net/Socket.h"
 #include "platform/dynamic_library.h"
 #include "service/Atmi.h"
@@ -91,6 +94,50 @@ void BM_Unpack2000Quotes(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * reply.size());
 }
 BENCHMARK(BM_Unpack2000Quotes)->Unit(benchmark::kMicrosecond);
+
+// The server's own work per request, in-process: the market's step and
+// the reply of 2,000 quotes, and the reply alone.
+std::vector<mdserver::Instrument> BenchInstruments() {
+  std::string list = "U,510050,1,50ETF,2.5,0.2\n";
+  for (int i = 0; i < kQuotes; ++i) {
+    list += std::string(i % 2 ? "P," : "C,") + Code(i) + ",1,opt" + std::to_string(i) +
+            ",510050," + std::to_string(2.0 + 0.05 * (i % 20)) + "," +
+            std::to_string(10 + i % 200) + "\n";
+  }
+  std::vector<mdserver::Instrument> instruments;
+  std::string error;
+  mdserver::ParseInstrumentList(list, &instruments, &error);
+  return instruments;
+}
+
+void BM_ServerStepAndReply2000Quotes(benchmark::State& state) {
+  mdserver::QuoteFeed feed(BenchInstruments(), 1);
+  const std::string request = PackedRequest();
+  std::string reply;
+  for (auto _ : state) {
+    mdserver::ServeMarketData(&feed, request.data(), request.size(), &reply);
+    benchmark::DoNotOptimize(reply.data());
+  }
+  state.counters["reply_bytes"] = static_cast<double>(reply.size());
+}
+BENCHMARK(BM_ServerStepAndReply2000Quotes)->Unit(benchmark::kMicrosecond);
+
+void BM_ServerStep2000Quotes(benchmark::State& state) {
+  mdserver::QuoteFeed feed(BenchInstruments(), 1);
+  for (auto _ : state) feed.Step();
+}
+BENCHMARK(BM_ServerStep2000Quotes)->Unit(benchmark::kMicrosecond);
+
+void BM_ServerReplyOf2000Quotes(benchmark::State& state) {
+  mdserver::QuoteFeed feed(BenchInstruments(), 1);
+  const std::string request = PackedRequest();
+  std::string reply;
+  for (auto _ : state) {
+    mdserver::AnswerMarketData(&feed, request.data(), request.size(), &reply);
+    benchmark::DoNotOptimize(reply.data());
+  }
+}
+BENCHMARK(BM_ServerReplyOf2000Quotes)->Unit(benchmark::kMicrosecond);
 
 // The server with 2,000 options and the client library, set up once.
 struct RoundTrip {

@@ -16,7 +16,6 @@ const double kOptionTick = 0.0001;
 const double kStockTick = 0.001;
 // Daily limits: 10% of the underlying's previous close around the close.
 const double kLimitRatio = 0.10;
-
 double RoundToTick(double price, double tick) { return std::round(price / tick) * tick; }
 
 double NormalCdf(double x) { return 0.5 * std::erfc(-x / std::sqrt(2.0)); }
@@ -40,24 +39,53 @@ double QuoteFeed::TickOf(InstrumentKind kind) {
   return kind == InstrumentKind::kUnderlying ? kStockTick : kOptionTick;
 }
 
+std::size_t QuoteFeed::StateOf(const std::string& code) {
+  const auto found = index_.find(code);
+  if (found != index_.end()) return found->second;
+  codes_.push_back(code);
+  states_.emplace_back();
+  index_.emplace(codes_.back(), states_.size() - 1);
+  return states_.size() - 1;
+}
+
 QuoteFeed::QuoteFeed(const std::vector<Instrument>& instruments, std::uint64_t seed)
     : random_(seed) {
+  // A code listed twice keeps its last instrument and is requoted once per
+  // listing.
+  states_.reserve(instruments.size());
   for (const Instrument& instrument : instruments) {
+    const std::size_t index = StateOf(instrument.report_code);
     State state;
     state.instrument = instrument;
     state.price = instrument.start_price;
-    states_[instrument.report_code] = state;
-    order_.push_back(instrument.report_code);
+    states_[index] = state;
+    order_.push_back(index);
+  }
+  for (const std::size_t index : order_) {
+    if (states_[index].instrument.kind != InstrumentKind::kUnderlying) {
+      const std::size_t underlying = StateOf(states_[index].instrument.underlying_code);
+      State& state = states_[index];
+      const Instrument& option = state.instrument;
+      const double volatility = states_[underlying].instrument.volatility;
+      state.underlying = underlying;
+      state.years = option.days_to_expiry / 365.0;
+      state.has_model = !(state.years <= 0 || volatility <= 0);
+      if (state.has_model) {
+        state.root = volatility * std::sqrt(state.years);
+        state.drift = (kRate + 0.5 * volatility * volatility) * state.years;
+        state.discount = std::exp(-kRate * state.years);
+      }
+    }
   }
   // The previous close is the opening model value; the day starts there.
-  for (const std::string& code : order_) {
-    State& state = states_[code];
+  for (const std::size_t index : order_) {
+    State& state = states_[index];
     const double tick = TickOf(state.instrument.kind);
     const double close = std::max(tick, RoundToTick(ModelPrice(state), tick));
     state.quote.yesterday_close = close;
     const State& base = state.instrument.kind == InstrumentKind::kUnderlying
                             ? state
-                            : states_[state.instrument.underlying_code];
+                            : states_[state.underlying];
     const double band = RoundToTick(kLimitRatio * base.instrument.start_price, tick);
     state.quote.up_limit = close + band;
     state.quote.down_limit = std::max(tick, close - band);
@@ -68,20 +96,28 @@ QuoteFeed::QuoteFeed(const std::vector<Instrument>& instruments, std::uint64_t s
 double QuoteFeed::ModelPrice(const State& state) const {
   const Instrument& instrument = state.instrument;
   if (instrument.kind == InstrumentKind::kUnderlying) return state.price;
-  const State& underlying = states_.at(instrument.underlying_code);
-  return BlackScholes(instrument.kind == InstrumentKind::kCall, underlying.price,
-                      instrument.strike, instrument.days_to_expiry / 365.0, kRate,
-                      underlying.instrument.volatility);
+  const double spot = states_[state.underlying].price;
+  const double strike = instrument.strike;
+  const bool call = instrument.kind == InstrumentKind::kCall;
+  // BlackScholes with the constant parts kept.
+  if (!state.has_model) return std::max(0.0, call ? spot - strike : strike - spot);
+  const double d1 = (std::log(spot / strike) + state.drift) / state.root;
+  const double d2 = d1 - state.root;
+  if (call) return spot * NormalCdf(d1) - strike * state.discount * NormalCdf(d2);
+  return strike * state.discount * NormalCdf(-d2) - spot * NormalCdf(-d1);
 }
 
 void QuoteFeed::Requote(State* state) {
   Quote& quote = state->quote;
   const Instrument& instrument = state->instrument;
   const double tick = TickOf(instrument.kind);
-  quote.market = instrument.market;
-  quote.report_code = instrument.report_code;
-  quote.name = instrument.name;
-  quote.stop_flag = kTradingStopFlag;
+  if (!state->opened) {
+    // The texts never change: they are set at the first quote only.
+    quote.market = instrument.market;
+    quote.report_code = instrument.report_code;
+    quote.name = instrument.name;
+    quote.stop_flag = kTradingStopFlag;
+  }
 
   const double model = ModelPrice(*state);
   std::uniform_int_distribution<int> jitter(-1, 1);
@@ -121,21 +157,32 @@ void QuoteFeed::Requote(State* state) {
 void QuoteFeed::Step() {
   platform::MutexLock guard(&mutex_);
   std::normal_distribution<double> shock(0.0, 1.0);
-  for (const std::string& code : order_) {
-    State& state = states_[code];
+  for (const std::size_t index : order_) {
+    State& state = states_[index];
     if (state.instrument.kind != InstrumentKind::kUnderlying) continue;
     const double sigma = state.instrument.volatility;
     state.price *= std::exp(-0.5 * sigma * sigma * kStepYears +
                             sigma * std::sqrt(kStepYears) * shock(random_));
   }
-  for (const std::string& code : order_) Requote(&states_[code]);
+  for (const std::size_t index : order_) Requote(&states_[index]);
+  ++steps_;
+}
+
+std::uint64_t QuoteFeed::steps() {
+  platform::MutexLock guard(&mutex_);
+  return steps_;
+}
+
+const Quote* QuoteFeed::FindLocked(std::string_view report_code) const {
+  const auto found = index_.find(report_code);
+  return found != index_.end() ? &states_[found->second].quote : nullptr;
 }
 
 bool QuoteFeed::GetQuote(const std::string& report_code, Quote* quote) {
   platform::MutexLock guard(&mutex_);
-  auto found = states_.find(report_code);
-  if (found == states_.end()) return false;
-  *quote = found->second.quote;
+  const Quote* found = FindLocked(report_code);
+  if (found == nullptr) return false;
+  *quote = *found;
   return true;
 }
 

@@ -7,6 +7,8 @@
 #ifndef STANDINS_MDSERVER_HQSERVICE_MARKETDATASERVICE_H_
 #define STANDINS_MDSERVER_HQSERVICE_MARKETDATASERVICE_H_
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "feed/QuoteFeed.h"
@@ -24,6 +26,16 @@ extern const char kMsgNoKnownCode[];
 // may carry text after the packed part).  Returns the packed reply without
 // its final 0x00, ready to travel as a STRING.
 std::string ServeMarketData(QuoteFeed* feed, const std::string& request);
+// The same with the `length` request bytes at `request`, the reply in
+// `*reply` (replaced; its memory is used again).
+void ServeMarketData(QuoteFeed* feed, const char* request, std::size_t length,
+                     std::string* reply);
+
+// Answers `request` from the feed as it stands, without a step: for a
+// request whose step was taken already.  `*at_step`, when given, receives
+// the feed's step count that the quotes of the reply show.
+void AnswerMarketData(QuoteFeed* feed, const char* request, std::size_t length,
+                      std::string* reply, std::uint64_t* at_step = nullptr);
 
 }  // namespace mdserver
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "hqservice/MarketDataService.h"
+#include "server/PreparedReply.h"
 #include "platform/clock.h"
 #include "service/Atmi.h"
 #include "service/MarketDataColumns.h"
@@ -146,9 +147,13 @@ bool MdServer::Authenticate(Connection* connection) {
 void MdServer::Serve(Connection* connection) {
   if (!Authenticate(connection)) return;
   const wtuxnet::Socket& socket = connection->socket;
+  // Used again call after call: a connection's large replies reuse their
+  // memory.
+  std::string payload;
+  std::string data;
+  PreparedReply prepared(feed_);
   for (;;) {
     wtuxwire::FrameHeader header;
-    std::string payload;
     const char* reason = nullptr;
     const ReadStatus status = wtuxwire::ReadFrame(socket, -1, &header, &payload, &reason);
     if (status == ReadStatus::kBadFrame) {
@@ -162,31 +167,38 @@ void MdServer::Serve(Connection* connection) {
       SendError(socket, kUnexpectedFrame);
       return;
     }
-    std::string service, data;
+    std::string service;
     std::uint32_t flags = 0;
+    const char* request = nullptr;
+    std::size_t request_length = 0;
     wtuxwire::PayloadReader reader(payload.data(), payload.size());
-    if (!reader.Text8(&service) || !reader.U32(&flags) || !reader.Text32(&data) || !reader.Done()) {
+    if (!reader.Text8(&service) || !reader.U32(&flags) || !reader.View32(&request, &request_length) ||
+        !reader.Done()) {
       Note(connection->id, "dropped", kBadCall);
       SendError(socket, kBadCall);
       return;
     }
-    wtuxwire::PayloadWriter reply;
+    // The reply's status, user return code and data length; the data
+    // follows from where it was built.
+    wtuxwire::PayloadWriter prefix;
     if (service == kMarketDataService) {
       if (options_.reply_delay_ms > 0) {
         platform::SystemClock()->SleepMilliseconds(static_cast<std::uint32_t>(options_.reply_delay_ms));
       }
-      reply.U32(0);
-      reply.U32(0);
-      reply.Text32(ServeMarketData(feed_, data));
+      prepared.Serve(request, request_length, &data);
+      prefix.U32(0);
     } else {
-      reply.U32(static_cast<std::uint32_t>(TPENOENT));
-      reply.U32(0);
-      reply.Text32("");
+      data.clear();
+      prefix.U32(static_cast<std::uint32_t>(TPENOENT));
     }
-    if (wtuxwire::SendFrame(socket, wtuxwire::kReply, header.call_id, reply.payload(),
-                            kSendTimeoutMs) != wtuxnet::IoStatus::kOk) {
+    prefix.U32(0);
+    prefix.U32(static_cast<std::uint32_t>(data.size()));
+    if (wtuxwire::SendFrameParts(socket, wtuxwire::kReply, header.call_id, prefix.payload(),
+                                 data.data(), data.size(), kSendTimeoutMs) !=
+        wtuxnet::IoStatus::kOk) {
       return;
     }
+    if (service == kMarketDataService) prepared.Prepare(request, request_length);
   }
 }
 

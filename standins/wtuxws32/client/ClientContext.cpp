@@ -71,18 +71,20 @@ int ClientContext::Break() {
   return TPESYSTEM;
 }
 
-int ClientContext::Send(const std::string& service, const std::string& data, long flags,
-                        int timeout_ms, std::uint32_t* call_id) {
+int ClientContext::Send(const std::string& service, const char* data, std::size_t length,
+                        long flags, int timeout_ms, std::uint32_t* call_id) {
   if (broken_) return TPESYSTEM;
-  if (data.size() + service.size() + 16 > wtuxwire::kMaxFramePayload) return TPELIMIT;
+  if (length + service.size() + 16 > wtuxwire::kMaxFramePayload) return TPELIMIT;
+  // The service, the flags and the data's length; the data follows from
+  // the caller's buffer.
   wtuxwire::PayloadWriter call;
   call.Text8(service);
   call.U32(static_cast<std::uint32_t>(flags));
-  call.Text32(data);
+  call.U32(static_cast<std::uint32_t>(length));
   const std::uint32_t id = next_call_id_++;
   if (next_call_id_ == 0) next_call_id_ = 1;
-  if (wtuxwire::SendFrame(socket_, wtuxwire::kCall, id, call.payload(), timeout_ms) !=
-      wtuxnet::IoStatus::kOk) {
+  if (wtuxwire::SendFrameParts(socket_, wtuxwire::kCall, id, call.payload(), data, length,
+                               timeout_ms) != wtuxnet::IoStatus::kOk) {
     return Break();
   }
   outstanding_.insert(id);
@@ -106,6 +108,7 @@ int ClientContext::Receive(std::uint32_t call_id, int timeout_ms, std::uint32_t*
   for (;;) {
     wtuxwire::FrameHeader header;
     std::string payload;
+    payload.swap(read_buffer_);
     const char* reason = nullptr;
     const ReadStatus status = wtuxwire::ReadFrame(socket_, Left(deadline), &header, &payload, &reason);
     if (status == ReadStatus::kTimeout) return TPETIME;
@@ -114,14 +117,20 @@ int ClientContext::Receive(std::uint32_t call_id, int timeout_ms, std::uint32_t*
     CallReply answer;
     std::uint32_t answer_status = 0;
     std::uint32_t urcode = 0;
+    const char* data = nullptr;
     wtuxwire::PayloadReader reader(payload.data(), payload.size());
-    if (!reader.U32(&answer_status) || !reader.U32(&urcode) || !reader.Text32(&answer.data) ||
-        !reader.Done()) {
+    if (!reader.U32(&answer_status) || !reader.U32(&urcode) ||
+        !reader.View32(&data, &answer.data_length) || !reader.Done()) {
       return Break();
     }
+    answer.data_offset = static_cast<std::size_t>(data - payload.data());
+    answer.payload = std::move(payload);
     answer.status = static_cast<int>(answer_status);
     answer.urcode = static_cast<long>(static_cast<std::int32_t>(urcode));
-    if (abandoned_.erase(header.call_id) != 0) continue;
+    if (abandoned_.erase(header.call_id) != 0) {
+      Recycle(&answer.payload);
+      continue;
+    }
     if (outstanding_.erase(header.call_id) == 0) return Break();  // a reply nobody asked for
     if (call_id == 0 || header.call_id == call_id) {
       *got_id = header.call_id;
@@ -130,6 +139,10 @@ int ClientContext::Receive(std::uint32_t call_id, int timeout_ms, std::uint32_t*
     }
     arrived_[header.call_id] = std::move(answer);
   }
+}
+
+void ClientContext::Recycle(std::string* payload) {
+  if (payload->capacity() > read_buffer_.capacity()) read_buffer_.swap(*payload);
 }
 
 void ClientContext::Abandon(std::uint32_t call_id) {

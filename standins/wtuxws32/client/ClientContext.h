@@ -5,6 +5,7 @@
 #ifndef STANDINS_WTUXWS32_CLIENT_CLIENTCONTEXT_H_
 #define STANDINS_WTUXWS32_CLIENT_CLIENTCONTEXT_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -15,11 +16,15 @@
 
 namespace wtuxclient {
 
-// What the service answered to one call.
+// What the service answered to one call.  The data stays inside the
+// received payload, which the reply owns: it is not copied out.
 struct CallReply {
   int status = 0;   // 0, or the TP error number the server gave
   long urcode = 0;  // the service's user return code
-  std::string data;
+  std::string payload;
+  std::size_t data_offset = 0;
+  std::size_t data_length = 0;
+  const char* data() const { return payload.data() + data_offset; }
 };
 
 class ClientContext {
@@ -38,8 +43,8 @@ class ClientContext {
 
   // Sends a request for `service`.  Returns 0 with its id in `*call_id`, or
   // TPESYSTEM when the connection failed (the context is then broken).
-  int Send(const std::string& service, const std::string& data, long flags, int timeout_ms,
-           std::uint32_t* call_id);
+  int Send(const std::string& service, const char* data, std::size_t length, long flags,
+           int timeout_ms, std::uint32_t* call_id);
 
   // Waits up to `timeout_ms` (negative: without limit) for the reply of
   // `call_id`, or of any outstanding call when `call_id` is 0.  Returns 0
@@ -50,6 +55,10 @@ class ClientContext {
 
   // Forgets an outstanding call; its reply is dropped when it comes.
   void Abandon(std::uint32_t call_id);
+
+  // Takes back the payload of a reply that was delivered, so that the next
+  // frame is read into its memory instead of a new allocation.
+  void Recycle(std::string* payload);
 
   // True after a failure of the connection: the context can no longer call.
   bool broken() const { return broken_; }
@@ -63,6 +72,7 @@ class ClientContext {
   std::set<std::uint32_t> outstanding_;
   std::set<std::uint32_t> abandoned_;
   std::map<std::uint32_t, CallReply> arrived_;
+  std::string read_buffer_;  // memory for the next frame
   bool broken_ = false;
 };
 

@@ -32,10 +32,16 @@ std::map<const char*, BufferInfo>* Registry() {
   return &registry;
 }
 
-char* NewBuffer(BufferType type, std::size_t size) {
+// `zeroed`: the whole buffer is cleared; otherwise only its byte past
+// `size`, for a caller that fills the rest at once.
+char* NewBuffer(BufferType type, std::size_t size, bool zeroed) {
   char* buffer = new (std::nothrow) char[size + 1];
   if (buffer == nullptr) return nullptr;
-  std::memset(buffer, 0, size + 1);
+  if (zeroed) {
+    std::memset(buffer, 0, size + 1);
+  } else {
+    buffer[size] = '\0';
+  }
   platform::MutexLock guard(RegistryLock());
   (*Registry())[buffer] = BufferInfo{type, size};
   return buffer;
@@ -62,7 +68,7 @@ char* AllocateBuffer(const char* type, const char* subtype, long size, int* erro
     *error = TPENOENT;
     return nullptr;
   }
-  char* buffer = NewBuffer(kind, bytes);
+  char* buffer = NewBuffer(kind, bytes, true);
   if (buffer == nullptr) {
     *error = TPEOS;
     return nullptr;
@@ -90,20 +96,25 @@ bool DescribeBuffer(const char* buffer, BufferType* type, std::size_t* size) {
 }
 
 int StoreReply(const std::string& data, char** buffer, long* length) {
+  return StoreReply(data.data(), data.size(), buffer, length);
+}
+
+int StoreReply(const char* data, std::size_t data_size, char** buffer, long* length) {
   BufferType type;
   std::size_t size = 0;
   if (buffer == nullptr || !DescribeBuffer(*buffer, &type, &size)) return TPEINVAL;
   const bool is_string = type == BufferType::kString;
-  const std::size_t needed = data.size() + (is_string ? 1 : 0);
+  const std::size_t needed = data_size + (is_string ? 1 : 0);
   char* target = *buffer;
   if (needed > size) {
-    target = NewBuffer(type, needed);
+    // Every byte of the larger buffer is written just below.
+    target = NewBuffer(type, needed, false);
     if (target == nullptr) return TPEOS;
     FreeBuffer(*buffer);
     *buffer = target;
   }
-  if (!data.empty()) std::memcpy(target, data.data(), data.size());
-  if (is_string) target[data.size()] = '\0';
+  if (data_size > 0) std::memcpy(target, data, data_size);
+  if (is_string) target[data_size] = '\0';
   if (length != nullptr) *length = static_cast<long>(needed);
   return 0;
 }

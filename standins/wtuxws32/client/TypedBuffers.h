@@ -29,6 +29,8 @@ bool DescribeBuffer(const char* buffer, BufferType* type, std::size_t* size);
 // Returns 0, or a TP error number when `*buffer` is not live or memory runs
 // out (the old buffer then stays).
 int StoreReply(const std::string& data, char** buffer, long* length);
+// The same with the `size` bytes at `data`.
+int StoreReply(const char* data, std::size_t size, char** buffer, long* length);
 
 // The number of live buffers (tests).
 std::size_t LiveBufferCount();

@@ -58,10 +58,12 @@ bool ValidServiceName(const char* svc) {
   return true;
 }
 
-// The request bytes of a call: a STRING up to its NUL inside the buffer, a
-// CARRAY of `length` bytes, nothing for null.  Returns 0 or TPEINVAL.
-int RequestBytes(const char* data, long length, std::string* bytes) {
-  bytes->clear();
+// The request bytes of a call, left in the caller's buffer: a STRING up to
+// its NUL inside the buffer, a CARRAY of `length` bytes, nothing for null.
+// Returns 0 or TPEINVAL.
+int RequestBytes(const char* data, long length, const char** bytes, std::size_t* size_out) {
+  *bytes = nullptr;
+  *size_out = 0;
   if (data == nullptr) return 0;
   BufferType type;
   std::size_t size = 0;
@@ -69,11 +71,13 @@ int RequestBytes(const char* data, long length, std::string* bytes) {
   if (type == BufferType::kString) {
     const void* end = std::memchr(data, '\0', size);
     if (end == nullptr) return TPEINVAL;
-    bytes->assign(data, static_cast<const char*>(end));
+    *bytes = data;
+    *size_out = static_cast<std::size_t>(static_cast<const char*>(end) - data);
     return 0;
   }
   if (type == BufferType::kCarray && length >= 0 && static_cast<std::size_t>(length) <= size) {
-    bytes->assign(data, static_cast<std::size_t>(length));
+    *bytes = data;
+    *size_out = static_cast<std::size_t>(length);
     return 0;
   }
   return TPEINVAL;
@@ -104,7 +108,7 @@ int FailCall(int error) {
 int DeliverReply(const CallReply& reply, char** buffer, long* length) {
   State().urcode = reply.urcode;
   if (reply.status != 0 && reply.status != TPESVCFAIL) return Fail(reply.status);
-  const int stored = wtuxclient::StoreReply(reply.data, buffer, length);
+  const int stored = wtuxclient::StoreReply(reply.data(), reply.data_length, buffer, length);
   if (stored != 0) return Fail(stored);
   if (reply.status != 0) return Fail(reply.status);
   return 0;
@@ -138,32 +142,36 @@ int Call(const char* svc, char* idata, long ilen, char** odata, long* olen, long
   if (!ValidServiceName(svc) || odata == nullptr || olen == nullptr || !IsLiveBuffer(*odata)) {
     return Fail(TPEINVAL);
   }
-  std::string request;
-  const int invalid = RequestBytes(idata, ilen, &request);
+  const char* request = nullptr;
+  std::size_t request_length = 0;
+  const int invalid = RequestBytes(idata, ilen, &request, &request_length);
   if (invalid != 0) return Fail(invalid);
   ClientContext* context = CurrentContext();
   if (context == nullptr) return -1;
   const int timeout = Timeout(flags);
   std::uint32_t id = 0;
-  int result = context->Send(svc, request, flags, timeout, &id);
+  int result = context->Send(svc, request, request_length, flags, timeout, &id);
   if (result != 0) return FailCall(result);
   CallReply reply;
   std::uint32_t got = 0;
   result = context->Receive(id, timeout, &got, &reply);
   if (result == TPETIME) context->Abandon(id);
   if (result != 0) return FailCall(result);
-  return DeliverReply(reply, odata, olen);
+  result = DeliverReply(reply, odata, olen);
+  context->Recycle(&reply.payload);
+  return result;
 }
 
 int AsyncCall(const char* svc, char* data, long len, long flags) {
   if (!ValidServiceName(svc)) return Fail(TPEINVAL);
-  std::string request;
-  const int invalid = RequestBytes(data, len, &request);
+  const char* request = nullptr;
+  std::size_t request_length = 0;
+  const int invalid = RequestBytes(data, len, &request, &request_length);
   if (invalid != 0) return Fail(invalid);
   ClientContext* context = CurrentContext();
   if (context == nullptr) return -1;
   std::uint32_t id = 0;
-  const int result = context->Send(svc, request, flags, Timeout(flags), &id);
+  const int result = context->Send(svc, request, request_length, flags, Timeout(flags), &id);
   if (result != 0) return FailCall(result);
   if ((flags & TPNOREPLY) != 0) {
     context->Abandon(id);
@@ -186,7 +194,9 @@ int GetReply(int* cd, char** data, long* len, long flags) {
   const int result = context->Receive(wanted, Timeout(flags), &got, &reply);
   if (result != 0) return FailCall(result);
   *cd = static_cast<int>(got);
-  return DeliverReply(reply, data, len);
+  const int delivered = DeliverReply(reply, data, len);
+  context->Recycle(&reply.payload);
+  return delivered;
 }
 
 }  // namespace

@@ -70,6 +70,11 @@ IoStatus AcceptConnection(const Socket& listener, int timeout_ms, Socket* client
 IoStatus SendAll(const Socket& socket, const char* data, std::size_t length, int timeout_ms);
 IoStatus ReceiveExact(const Socket& socket, char* data, std::size_t length, int timeout_ms);
 
+// Sends `first` and then `second` like one SendAll of the two joined, but
+// without joining them (one gathering write where the system has one).
+IoStatus SendAllParts(const Socket& socket, const char* first, std::size_t first_length,
+                      const char* second, std::size_t second_length, int timeout_ms);
+
 // Waits up to `timeout_ms` until one of `count` descriptors can be read.
 // Returns the index of the first readable one, -1 on time-out, -2 on error.
 // For the servers' main loops (a listener beside a stop pipe or stdin).

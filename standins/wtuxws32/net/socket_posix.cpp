@@ -9,6 +9,7 @@
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -191,6 +192,45 @@ IoStatus SendAll(const Socket& socket, const char* data, std::size_t length, int
     if (sent > 0) {
       data += sent;
       length -= static_cast<std::size_t>(sent);
+      continue;
+    }
+    if (sent < 0 && errno == EINTR) continue;
+    if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      const IoStatus waited = WaitFor(Fd(socket), POLLOUT, deadline);
+      if (waited != IoStatus::kOk) return waited;
+      continue;
+    }
+    return errno == EPIPE || errno == ECONNRESET ? IoStatus::kClosed : IoStatus::kError;
+  }
+  return IoStatus::kOk;
+}
+
+IoStatus SendAllParts(const Socket& socket, const char* first, std::size_t first_length,
+                      const char* second, std::size_t second_length, int timeout_ms) {
+  const std::int64_t deadline = DeadlineAfter(timeout_ms);
+  iovec parts[2] = {{const_cast<char*>(first), first_length},
+                    {const_cast<char*>(second), second_length}};
+  int next = 0;
+  while (next < 2) {
+    if (parts[next].iov_len == 0) {
+      ++next;
+      continue;
+    }
+    msghdr message{};
+    message.msg_iov = parts + next;
+    message.msg_iovlen = static_cast<std::size_t>(2 - next);
+    const ssize_t sent = ::sendmsg(Fd(socket), &message, MSG_NOSIGNAL);
+    if (sent > 0) {
+      std::size_t done = static_cast<std::size_t>(sent);
+      while (next < 2 && done >= parts[next].iov_len) {
+        done -= parts[next].iov_len;
+        parts[next].iov_len = 0;
+        ++next;
+      }
+      if (next < 2) {
+        parts[next].iov_base = static_cast<char*>(parts[next].iov_base) + done;
+        parts[next].iov_len -= done;
+      }
       continue;
     }
     if (sent < 0 && errno == EINTR) continue;

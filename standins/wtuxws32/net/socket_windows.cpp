@@ -210,6 +210,15 @@ IoStatus SendAll(const Socket& socket, const char* data, std::size_t length, int
   return IoStatus::kOk;
 }
 
+IoStatus SendAllParts(const Socket& socket, const char* first, std::size_t first_length,
+                      const char* second, std::size_t second_length, int timeout_ms) {
+  // Two sends: the first part is a frame's few header bytes.
+  const std::int64_t deadline = DeadlineAfter(timeout_ms);
+  const IoStatus status = SendAll(socket, first, first_length, timeout_ms);
+  if (status != IoStatus::kOk) return status;
+  return SendAll(socket, second, second_length, Remaining(deadline));
+}
+
 IoStatus ReceiveExact(const Socket& socket, char* data, std::size_t length, int timeout_ms) {
   const std::int64_t deadline = DeadlineAfter(timeout_ms);
   while (length > 0) {

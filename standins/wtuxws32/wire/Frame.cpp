@@ -115,13 +115,30 @@ bool PayloadReader::Text32(std::string* text) {
   return true;
 }
 
+bool PayloadReader::View32(const char** data, std::size_t* length) {
+  std::uint32_t size = 0;
+  if (!U32(&size) || !Take(size, data)) return false;
+  *length = size;
+  return true;
+}
+
 wtuxnet::IoStatus SendFrame(const wtuxnet::Socket& socket, std::uint8_t type,
                             std::uint32_t call_id, const std::string& payload, int timeout_ms) {
-  if (payload.size() > kMaxFramePayload) return wtuxnet::IoStatus::kError;
-  std::string frame(kFrameHeaderSize, '\0');
-  EncodeFrameHeader(type, call_id, static_cast<std::uint32_t>(payload.size()), &frame[0]);
-  frame += payload;
-  return wtuxnet::SendAll(socket, frame.data(), frame.size(), timeout_ms);
+  return SendFrameParts(socket, type, call_id, std::string(), payload.data(), payload.size(),
+                        timeout_ms);
+}
+
+wtuxnet::IoStatus SendFrameParts(const wtuxnet::Socket& socket, std::uint8_t type,
+                                 std::uint32_t call_id, const std::string& prefix,
+                                 const char* data, std::size_t length, int timeout_ms) {
+  if (prefix.size() > kMaxFramePayload || length > kMaxFramePayload - prefix.size()) {
+    return wtuxnet::IoStatus::kError;
+  }
+  // The header and the prefix travel together, the data from where it is.
+  std::string head(kFrameHeaderSize, '\0');
+  EncodeFrameHeader(type, call_id, static_cast<std::uint32_t>(prefix.size() + length), &head[0]);
+  head += prefix;
+  return wtuxnet::SendAllParts(socket, head.data(), head.size(), data, length, timeout_ms);
 }
 
 ReadStatus ReadFrame(const wtuxnet::Socket& socket, int timeout_ms, FrameHeader* header,
@@ -138,14 +155,15 @@ ReadStatus ReadFrame(const wtuxnet::Socket& socket, int timeout_ms, FrameHeader*
     const std::int64_t spent = wtuxnet::MonotonicMillis() - start;
     left = spent >= timeout_ms ? 0 : static_cast<int>(timeout_ms - spent);
   }
-  // The payload grows as its bytes arrive, so a header that announces a
-  // large frame and sends nothing costs no memory.
+  // The payload grows as its bytes arrive (at most doubling what came), so
+  // a header that announces a large frame and sends nothing costs little
+  // memory.
   payload->clear();
   const std::int64_t deadline = timeout_ms >= 0 ? wtuxnet::MonotonicMillis() + left : -1;
   while (payload->size() < header->length) {
     const std::size_t have = payload->size();
-    const std::size_t chunk =
-        header->length - have < kReadChunk ? header->length - have : kReadChunk;
+    const std::size_t step = have > kReadChunk ? have : kReadChunk;
+    const std::size_t chunk = header->length - have < step ? header->length - have : step;
     payload->resize(have + chunk);
     int wait = -1;
     if (deadline >= 0) {

@@ -73,6 +73,9 @@ class PayloadReader {
   bool U32(std::uint32_t* value);
   bool Text8(std::string* text);
   bool Text32(std::string* text);
+  // A text after a four-byte length, left in place: `*data` points into
+  // the payload.
+  bool View32(const char** data, std::size_t* length);
   // True when every read succeeded and the payload is used up.
   bool Done() const { return ok_ && left_ == 0; }
 
@@ -90,9 +93,16 @@ enum class ReadStatus { kOk, kTimeout, kClosed, kError, kBadFrame };
 wtuxnet::IoStatus SendFrame(const wtuxnet::Socket& socket, std::uint8_t type,
                             std::uint32_t call_id, const std::string& payload, int timeout_ms);
 
+// Sends one frame whose payload is `prefix` followed by the `length` bytes
+// at `data`, without joining them first.
+wtuxnet::IoStatus SendFrameParts(const wtuxnet::Socket& socket, std::uint8_t type,
+                                 std::uint32_t call_id, const std::string& prefix,
+                                 const char* data, std::size_t length, int timeout_ms);
+
 // Reads one frame within `timeout_ms` (negative: without limit) for the
 // whole frame.  kBadFrame: the header was refused and `*reason` says why;
-// nothing more of the connection should be read.
+// nothing more of the connection should be read.  `*payload` is replaced;
+// a string used again keeps its memory.
 ReadStatus ReadFrame(const wtuxnet::Socket& socket, int timeout_ms, FrameHeader* header,
                      std::string* payload, const char** reason);
 

@@ -41,7 +41,9 @@ CTuxedoClient* CMarketData::Client() {
 }
 
 int CMarketData::GetMarketData(const std::map<std::string, std::string>& options) {
-  m_mapQuote.clear();
+  // The records go, their nodes stay for the reply's records.
+  m_spareNodes.reserve(m_spareNodes.size() + m_mapQuote.size());
+  while (!m_mapQuote.empty()) m_spareNodes.push_back(m_mapQuote.extract(m_mapQuote.begin()));
 
   CPacker request;
   const bool packed = BuildQuoteRequest(options, &request);
@@ -66,13 +68,12 @@ int CMarketData::GetMarketData(const std::map<std::string, std::string>& options
   // The text without its final NUL.
   const std::string text(buffer.get(), static_cast<std::size_t>(written - 1));
 
-  std::string reply;
-  const int called = client->CallService(text, &reply);
+  const int called = client->CallService(text, &m_reply);
   if (called != kResultOk) {
     pvWriteError(kMsgCallFailed, called);
     return kResultFailed;
   }
-  return ReadQuoteReply(&reply[0], reply.size(), &m_mapQuote);
+  return ReadQuoteReply(&m_reply[0], m_reply.size(), &m_mapQuote, &m_spareNodes);
 }
 
 const QuoteRecord* CMarketData::FindQuote(const std::string& report_code) const {

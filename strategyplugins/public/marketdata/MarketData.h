@@ -40,6 +40,10 @@ class CMarketData {
 
   CTuxedoClient* m_client;
   QuoteMap m_mapQuote;
+  // The last reply text, decoded in place, and the nodes of the records
+  // dropped: both kept so that their memory serves the next refresh.
+  std::string m_reply;
+  QuoteNodes m_spareNodes;
 };
 
 #endif  // STRATEGYPLUGINS_PUBLIC_MARKETDATA_MARKETDATA_H_

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
+#include <utility>
 
 #include "common/ResultCodes.h"
 #include "marketdata/QuoteValues.h"
@@ -120,9 +122,60 @@ bool ReplyReportsError(const CPacker& reply) {
   return true;
 }
 
+// Fills `record` (all zeros and empty texts) from the reply's current row;
+// `columns` are the fields' columns, -1 when missing.
+void FillRecord(const CPacker& reply, const int* columns, QuoteRecord* record) {
+  for (int i = 0; i < kQuoteFieldCount; ++i) {
+    if (columns[i] < 0) {
+      pvWriteError(kQuoteFields[i].missing_message, kQuoteFields[i].column);
+      continue;
+    }
+    const char* value = reply.GetValue(columns[i]);
+    if (value != nullptr && value[0] != '\0') kQuoteFields[i].store(record, value);
+  }
+}
+
+// Whether `code` goes after every code held, as in a reply whose rows come
+// in ascending order of their codes.
+bool GoesLast(const QuoteMap& quotes, const std::string& code) {
+  return quotes.empty() || quotes.rbegin()->first < code;
+}
+
+// Puts `record` under its report code, replacing an earlier record of the
+// code.
+void StoreRecord(const QuoteRecord& record, QuoteMap* quotes) {
+  std::string code(record.vc_report_code);
+  if (GoesLast(*quotes, code)) {
+    quotes->emplace_hint(quotes->end(), std::move(code), record);
+  } else {
+    (*quotes)[code] = record;
+  }
+}
+
+// The same with the record built in `node`, which goes into the map or,
+// when the code is held already, back to `spare`.
+void StoreNode(QuoteMap::node_type node, QuoteMap* quotes, QuoteNodes* spare) {
+  node.key().assign(node.mapped().vc_report_code);
+  if (GoesLast(*quotes, node.key())) {
+    quotes->insert(quotes->end(), std::move(node));
+    return;
+  }
+  const auto found = quotes->find(node.key());
+  if (found != quotes->end()) {
+    found->second = node.mapped();
+    spare->push_back(std::move(node));
+  } else {
+    quotes->insert(std::move(node));
+  }
+}
+
 }  // namespace
 
 int ReadQuoteReply(char* text, std::size_t length, QuoteMap* quotes) {
+  return ReadQuoteReply(text, length, quotes, nullptr);
+}
+
+int ReadQuoteReply(char* text, std::size_t length, QuoteMap* quotes, QuoteNodes* spare) {
   CPacker reply;
   if (reply.Unpack(text, length) <= 0) {
     pvWriteError(kMsgAsIs, kMsgUnpackFailed);
@@ -136,16 +189,17 @@ int ReadQuoteReply(char* text, std::size_t length, QuoteMap* quotes) {
   for (int i = 0; i < kQuoteFieldCount; ++i) columns[i] = reply.FindColumn(kQuoteFields[i].column);
 
   for (reply.First(); reply.IsValidRow(); reply.Next()) {
-    QuoteRecord record;
-    for (int i = 0; i < kQuoteFieldCount; ++i) {
-      if (columns[i] < 0) {
-        pvWriteError(kQuoteFields[i].missing_message, kQuoteFields[i].column);
-        continue;
-      }
-      const char* value = reply.GetValue(columns[i]);
-      if (value != nullptr && value[0] != '\0') kQuoteFields[i].store(&record, value);
+    if (spare != nullptr && !spare->empty()) {
+      QuoteMap::node_type node = std::move(spare->back());
+      spare->pop_back();
+      node.mapped() = QuoteRecord();
+      FillRecord(reply, columns, &node.mapped());
+      StoreNode(std::move(node), quotes, spare);
+    } else {
+      QuoteRecord record;
+      FillRecord(reply, columns, &record);
+      StoreRecord(record, quotes);
     }
-    (*quotes)[record.vc_report_code] = record;
   }
   return kResultOk;
 }

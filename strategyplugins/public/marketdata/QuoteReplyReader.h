@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "marketdata/QuoteRecord.h"
 
@@ -22,5 +23,13 @@ using QuoteMap = std::map<std::string, QuoteRecord>;
 // malformed, has no rows, or carries a non-zero ErrCode in its first row.
 // `*quotes` is not cleared first and is left untouched on -1.
 int ReadQuoteReply(char* text, std::size_t length, QuoteMap* quotes);
+
+// Nodes taken out of a QuoteMap, kept to hold the records of a later reply
+// without allocating them anew.
+using QuoteNodes = std::vector<QuoteMap::node_type>;
+
+// ReadQuoteReply that builds the records in nodes of `*spare` while it has
+// any (a node it does not use stays there).
+int ReadQuoteReply(char* text, std::size_t length, QuoteMap* quotes, QuoteNodes* spare);
 
 #endif  // STRATEGYPLUGINS_PUBLIC_MARKETDATA_QUOTEREPLYREADER_H_

@@ -44,23 +44,21 @@ double ParseQuoteDouble(const char* text) {
   const char* p = text;
   const bool negative = *p == '-';
   if (negative) ++p;
-  long long digits = 0;
-  int count = 0;
+  // The whole part, then the decimals; a text too long for the shortcut
+  // wraps `digits` harmlessly and is left to strtod.
+  std::uint64_t digits = 0;
+  const char* const whole = p;
+  for (; IsDigit(*p); ++p) digits = digits * 10 + static_cast<unsigned>(*p - '0');
+  int count = static_cast<int>(p - whole);
   int decimals = 0;
-  bool point = false;
-  for (;; ++p) {
-    if (IsDigit(*p)) {
-      if (++count > kDirectDecimalDigits) return std::strtod(text, nullptr);
-      digits = digits * 10 + (*p - '0');
-      if (point) ++decimals;
-    } else if (*p == '.' && !point) {
-      point = true;
-    } else {
-      break;
-    }
+  if (*p == '.') {
+    const char* const fraction = ++p;
+    for (; IsDigit(*p); ++p) digits = digits * 10 + static_cast<unsigned>(*p - '0');
+    decimals = static_cast<int>(p - fraction);
+    count += decimals;
   }
   // Anything but a plain decimal up to the end: exponents, blanks, "inf".
-  if (*p != '\0' || count == 0) return std::strtod(text, nullptr);
-  const double value = static_cast<double>(digits) / kPowersOfTen[decimals];
+  if (*p != '\0' || count == 0 || count > kDirectDecimalDigits) return std::strtod(text, nullptr);
+  const double value = static_cast<double>(static_cast<long long>(digits)) / kPowersOfTen[decimals];
   return negative ? -value : value;
 }

@@ -65,13 +65,17 @@ void CopyTpInitText(const std::string& text, char (&field)[kTpInitTextSize]) {
   field[length] = '\0';
 }
 
-// The text of a STRING reply: up to its first NUL, never past the
-// `length` bytes the library gave.
-std::string ReplyText(const char* buffer, long length) {
-  if (buffer == nullptr || length <= 0) return std::string();
+// Puts the text of a STRING reply into `*text` (its memory used again): up
+// to its first NUL, never past the `length` bytes the library gave.
+void AssignReplyText(const char* buffer, long length, std::string* text) {
+  if (buffer == nullptr || length <= 0) {
+    text->clear();
+    return;
+  }
   const std::size_t limit = static_cast<std::size_t>(length);
   const void* end = std::memchr(buffer, '\0', limit);
-  return std::string(buffer, end != nullptr ? static_cast<const char*>(end) - buffer : limit);
+  text->assign(buffer, end != nullptr ? static_cast<std::size_t>(static_cast<const char*>(end) - buffer)
+                                      : limit);
 }
 
 bool IsBrokenAssociation(int error) { return error == TPESYSTEM || error == TPEPROTO; }
@@ -157,7 +161,7 @@ int CTuxedoClient::CallService(const std::string& request, std::string* reply) {
     long reply_length = 0;
     if (functions_->tpcall(kMarketDataService, send_buffer, 0, &reply_buffer, &reply_length, 0) >=
         0) {
-      *reply = ReplyText(reply_buffer, reply_length);
+      AssignReplyText(reply_buffer, reply_length, reply);
       result = kResultOk;
       break;
     }

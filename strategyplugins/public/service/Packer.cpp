@@ -4,18 +4,12 @@
 #include <new>
 
 #include "common/ResultCodes.h"
+#include "service/PackedLayout.h"
 #include "service/PackedNumber.h"
 
-namespace {
+using namespace packed_layout;
 
-// Byte sizes of the fixed parts.
-const int kRowCountDigits = 3;
-const int kHeaderLengthDigits = 3;
-const int kRowLengthDigits = 3;
-const int kValueLengthDigits = 2;
-const std::size_t kFixedHeaderBytes = 1 + 1 + kRowCountDigits + 1 + kHeaderLengthDigits;
-// The smallest row: its length and its field count.
-const std::size_t kMinRowBytes = kRowLengthDigits + 1;
+namespace {
 
 // Slot growth of the two lists.
 const std::size_t kColumnSlots = 30;
@@ -41,15 +35,25 @@ bool IsValueSeparator(char byte) {
   return byte == CPacker::kSeparator || byte == CPacker::kEnd;
 }
 
+// A 2-digit number of the text; false when a byte is 0x00.
+inline bool ReadTwoDigits(const char* in, std::uint32_t* value) {
+  const unsigned char low = static_cast<unsigned char>(in[0]);
+  const unsigned char high = static_cast<unsigned char>(in[1]);
+  if (low == 0 || high == 0) return false;
+  *value = (high ^ 0xFFu) * kPackedDigitBase + (low ^ 0xFFu);
+  return true;
+}
+
 // Size of the blocks that hold copied bytes; a longer value gets a block
 // of its own.
 const std::size_t kBlockBytes = 64 * 1024;
 
 }  // namespace
 
-long long CPacker::RowBytes(const Row& row) {
+long long CPacker::RowBytes(const Row& row) const {
   long long bytes = kRowLengthDigits + 1;
-  for (const Cell& cell : row) bytes += kValueLengthDigits + cell.length + 1;
+  const Cell* cell = cells_.data() + row.first;
+  for (std::size_t i = 0; i < row.count; ++i) bytes += kValueLengthDigits + cell[i].length + 1;
   return bytes;
 }
 
@@ -98,6 +102,7 @@ char* CPacker::CopyIn(const char* data, int length) {
 void CPacker::Clear() {
   columns_.clear();
   rows_.clear();
+  cells_.clear();
   blocks_.clear();
   block_next_ = nullptr;
   block_left_ = 0;
@@ -127,8 +132,12 @@ int CPacker::AddRow() {
     const std::size_t growth = rows_.capacity() / 2 > kRowSlots ? rows_.capacity() / 2 : kRowSlots;
     rows_.reserve(rows_.capacity() + growth);
   }
-  rows_.emplace_back();
-  rows_.back().reserve(columns_.size());
+  // Room for a full row ahead, so that filling it never moves the cells.
+  if (cells_.capacity() - cells_.size() < columns_.size()) {
+    const std::size_t more = columns_.size() * kRowSlots;
+    cells_.reserve(cells_.capacity() + (cells_.capacity() > more ? cells_.capacity() : more));
+  }
+  rows_.push_back(Row{cells_.size(), 0});
   current_row_ = static_cast<int>(rows_.size()) - 1;
   current_row_invalid_ = false;
   return current_row_;
@@ -141,11 +150,21 @@ int CPacker::SetValue(int column, const char* data, int length) {
   char* copy = CopyIn(data, length);
   if (copy == nullptr) return kResultFailed;
   Row& row = rows_[static_cast<std::size_t>(current_row_)];
-  if (row.size() <= static_cast<std::size_t>(column)) {
-    row.resize(static_cast<std::size_t>(column) + 1, Cell{kEmptyText, 0, false});
+  const std::size_t wanted = static_cast<std::size_t>(column) + 1;
+  if (row.count < wanted) {
+    const Cell empty{kEmptyText, 0, false};
+    if (row.first + row.count != cells_.size()) {
+      // Not the last row written: its cells move behind all others.
+      const std::size_t first = cells_.size();
+      cells_.reserve(first + wanted);
+      for (std::size_t i = 0; i < row.count; ++i) cells_.push_back(cells_[row.first + i]);
+      row.first = first;
+    }
+    cells_.resize(row.first + wanted, empty);
+    row.count = wanted;
   }
   // A value set twice keeps its old copy in the blocks until the packer goes.
-  row[static_cast<std::size_t>(column)] = Cell{copy, length, true};
+  cells_[row.first + static_cast<std::size_t>(column)] = Cell{copy, length, true};
   return kResultOk;
 }
 
@@ -192,12 +211,14 @@ long long CPacker::Pack(char* out, std::size_t capacity) const {
   for (const Row& row : rows_) {
     WritePackedNumber(static_cast<std::uint32_t>(RowBytes(row)), kRowLengthDigits, p);
     p += kRowLengthDigits;
-    *p++ = PackedCountByte(static_cast<std::uint32_t>(row.size()));
-    for (const Cell& cell : row) {
-      WritePackedNumber(static_cast<std::uint32_t>(cell.length), kValueLengthDigits, p);
+    *p++ = PackedCountByte(static_cast<std::uint32_t>(row.count));
+    const Cell* const cells = cells_.data() + row.first;
+    for (std::size_t i = 0; i < row.count; ++i) {
+      WritePackedNumber(static_cast<std::uint32_t>(cells[i].length), kValueLengthDigits, p);
       p += kValueLengthDigits;
     }
-    for (const Cell& cell : row) {
+    for (std::size_t i = 0; i < row.count; ++i) {
+      const Cell& cell = cells[i];
       if (cell.length > 0) std::memcpy(p, cell.data, static_cast<std::size_t>(cell.length));
       p += cell.length;
       *p++ = kSeparator;
@@ -268,6 +289,11 @@ int CPacker::Unpack(char* text, std::size_t length) {
     return Reject(kRejectTooManyRows);
   }
   rows_.reserve(row_count);
+  // Every value takes at least its 2-digit length and its separator.
+  const std::size_t most_cells = (length - pos) / (kValueLengthDigits + 1);
+  const unsigned long long likely_cells =
+      static_cast<unsigned long long>(row_count) * column_count;
+  cells_.reserve(likely_cells < most_cells ? static_cast<std::size_t>(likely_cells) : most_cells);
 
   for (std::uint32_t r = 0; r < row_count; ++r) {
     // The row length is not examined: every field is checked on its own.
@@ -279,14 +305,12 @@ int CPacker::Unpack(char* text, std::size_t length) {
     if (length - pos < static_cast<std::size_t>(field_count) * kValueLengthDigits) {
       return Reject(kRejectTruncatedRow);
     }
-    rows_.emplace_back();
-    Row& row = rows_.back();
-    row.reserve(field_count);
+    rows_.push_back(Row{cells_.size(), field_count});
     const char* lengths = text + pos;
     pos += static_cast<std::size_t>(field_count) * kValueLengthDigits;
     for (std::uint32_t f = 0; f < field_count; ++f) {
       std::uint32_t value_length = 0;
-      if (!ReadPackedNumber(lengths + f * kValueLengthDigits, kValueLengthDigits, &value_length)) {
+      if (!ReadTwoDigits(lengths + f * kValueLengthDigits, &value_length)) {
         return Reject(kRejectBadNumber);
       }
       if (length - pos < static_cast<std::size_t>(value_length) + 1) {
@@ -297,7 +321,7 @@ int CPacker::Unpack(char* text, std::size_t length) {
       if (!IsValueSeparator(text[pos])) return Reject(kRejectBadValueSeparator);
       text[pos] = '\0';
       pos += 1;
-      row.push_back(Cell{value, static_cast<int>(value_length), false});
+      cells_.push_back(Cell{value, static_cast<int>(value_length), false});
     }
   }
   if (rows_.empty()) {
@@ -320,26 +344,6 @@ int CPacker::FindColumn(const char* name) const {
   return kResultFailed;
 }
 
-bool CPacker::CellAt(int row, int column, const Cell** cell) const {
-  *cell = nullptr;
-  if (row < 0 || row >= RowCount() || column < 0 || column >= ColumnCount()) return false;
-  const Row& cells = rows_[static_cast<std::size_t>(row)];
-  if (static_cast<std::size_t>(column) < cells.size()) *cell = &cells[static_cast<std::size_t>(column)];
-  return true;
-}
-
-const char* CPacker::GetValue(int row, int column) const {
-  const Cell* cell = nullptr;
-  if (!CellAt(row, column, &cell)) return nullptr;
-  return cell != nullptr ? cell->data : kEmptyText;
-}
-
-int CPacker::GetValueLength(int row, int column) const {
-  const Cell* cell = nullptr;
-  if (!CellAt(row, column, &cell) || cell == nullptr) return 0;
-  return cell->length;
-}
-
 void CPacker::First() {
   current_row_ = rows_.empty() ? -1 : 0;
   current_row_invalid_ = rows_.empty();
@@ -352,13 +356,4 @@ void CPacker::Next() {
   } else {
     current_row_invalid_ = true;
   }
-}
-
-bool CPacker::IsValidRow() const {
-  return current_row_ >= 0 && current_row_ < RowCount() && !current_row_invalid_;
-}
-
-const char* CPacker::GetValue(int column) const {
-  if (!IsValidRow()) return nullptr;
-  return GetValue(current_row_, column);
 }

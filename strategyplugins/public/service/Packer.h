@@ -129,11 +129,17 @@ class CPacker {
     int length;
     bool owned;
   };
-  using Row = std::vector<Cell>;
+  // A row's cells are cells_[first] .. cells_[first + count - 1]: the
+  // cells of all rows lie in one list, so that neither building nor
+  // unpacking allocates per row.
+  struct Row {
+    std::size_t first;
+    std::size_t count;
+  };
 
   // Byte lengths of the packed header and of one packed row.
   long long HeaderBytes() const;
-  static long long RowBytes(const Row& row);
+  long long RowBytes(const Row& row) const;
   void Clear();
   int Reject(const char* reason);
   bool CellAt(int row, int column, const Cell** cell) const;
@@ -143,6 +149,7 @@ class CPacker {
 
   std::vector<Column> columns_;
   std::vector<Row> rows_;
+  std::vector<Cell> cells_;
   // The bytes the packer owns (copied names and values), in large blocks
   // rather than one allocation each; freed together.
   std::vector<std::unique_ptr<char[]>> blocks_;
@@ -152,5 +159,39 @@ class CPacker {
   bool current_row_invalid_;
   const char* reject_reason_;
 };
+
+// The readers are inline: a reply of thousands of rows is read field by
+// field.
+
+inline bool CPacker::CellAt(int row, int column, const Cell** cell) const {
+  *cell = nullptr;
+  if (row < 0 || row >= RowCount() || column < 0 || column >= ColumnCount()) return false;
+  const Row& span = rows_[static_cast<std::size_t>(row)];
+  if (static_cast<std::size_t>(column) < span.count) {
+    *cell = &cells_[span.first + static_cast<std::size_t>(column)];
+  }
+  return true;
+}
+
+inline const char* CPacker::GetValue(int row, int column) const {
+  const Cell* cell = nullptr;
+  if (!CellAt(row, column, &cell)) return nullptr;
+  return cell != nullptr ? cell->data : "";
+}
+
+inline int CPacker::GetValueLength(int row, int column) const {
+  const Cell* cell = nullptr;
+  if (!CellAt(row, column, &cell) || cell == nullptr) return 0;
+  return cell->length;
+}
+
+inline bool CPacker::IsValidRow() const {
+  return current_row_ >= 0 && current_row_ < RowCount() && !current_row_invalid_;
+}
+
+inline const char* CPacker::GetValue(int column) const {
+  if (!IsValidRow()) return nullptr;
+  return GetValue(current_row_, column);
+}
 
 #endif  // STRATEGYPLUGINS_PUBLIC_SERVICE_PACKER_H_

@@ -1,6 +1,7 @@
 #include "wire/Frame.h"
 
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -90,6 +91,58 @@ TEST(WtuxWireTest, PayloadReaderChecksEveryLength) {
   std::string text;
   EXPECT_FALSE(reader.Text32(&text));
   EXPECT_FALSE(reader.Done());
+  // In place, the same checks.
+  wtuxwire::PayloadReader viewer(lying.data(), lying.size());
+  const char* data = nullptr;
+  std::size_t length = 0;
+  EXPECT_FALSE(viewer.View32(&data, &length));
+  wtuxwire::PayloadReader whole(payload.data(), payload.size());
+  std::string service;
+  std::uint32_t flags = 0;
+  ASSERT_TRUE(whole.Text8(&service) && whole.U32(&flags) && whole.View32(&data, &length));
+  EXPECT_TRUE(whole.Done());
+  EXPECT_EQ(std::string(data, length), "data");
+  EXPECT_EQ(data, payload.data() + payload.size() - 4);
+}
+
+// A frame sent in two parts over loopback arrives as the frame of the parts
+// joined, also when the data is far larger than the socket's buffers.
+TEST(WtuxWireTest, FramesSentInPartsArriveWhole) {
+  wtuxnet::Socket listener;
+  int port = 0;
+  std::string error;
+  ASSERT_TRUE(wtuxnet::ListenTcp("127.0.0.1", 0, &listener, &port, &error)) << error;
+  std::string big(3 * 1024 * 1024 + 7, '\0');
+  for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 131 % 251);
+  const struct {
+    std::string prefix;
+    std::string data;
+  } frames[] = {{"head", big}, {"", "only data"}, {"only prefix", ""}, {"", ""}};
+  std::thread sender([&] {
+    wtuxnet::Socket peer;
+    if (wtuxnet::AcceptConnection(listener, 5000, &peer) != wtuxnet::IoStatus::kOk) return;
+    std::uint32_t id = 1;
+    for (const auto& frame : frames) {
+      if (wtuxwire::SendFrameParts(peer, wtuxwire::kReply, id++, frame.prefix, frame.data.data(),
+                                   frame.data.size(), 5000) != wtuxnet::IoStatus::kOk) {
+        return;
+      }
+    }
+  });
+  wtuxnet::Socket client;
+  ASSERT_TRUE(wtuxnet::ConnectTcp("127.0.0.1", port, 5000, &client, &error)) << error;
+  std::string payload;
+  std::uint32_t id = 1;
+  for (const auto& frame : frames) {
+    wtuxwire::FrameHeader header;
+    const char* reason = nullptr;
+    ASSERT_EQ(wtuxwire::ReadFrame(client, 5000, &header, &payload, &reason),
+              wtuxwire::ReadStatus::kOk);
+    EXPECT_EQ(header.type, wtuxwire::kReply);
+    EXPECT_EQ(header.call_id, id++);
+    EXPECT_TRUE(payload == frame.prefix + frame.data) << header.call_id;
+  }
+  sender.join();
 }
 
 }  // namespace

@@ -168,6 +168,47 @@ TEST_F(MarketDataReplyTest, ALaterRowReplacesAnEarlierOneOfTheSameCode) {
   EXPECT_STREQ("50ETF购5", quotes_.at("10000001").vc_stock_name);
 }
 
+// Records built in spare nodes (as CMarketData refills its map) are those
+// built afresh: in and out of order, with repeated codes, fewer or more
+// nodes than rows, and nodes that still hold an older record.
+TEST_F(MarketDataReplyTest, RecordsInSpareNodesAreThoseBuiltAfresh) {
+  const std::vector<QuoteRow> rows = {
+      SampleQuoteRow("10000003", 3), SampleQuoteRow("10000001", 1),
+      SampleQuoteRow("10000009", 9), SampleQuoteRow("10000001", 5),
+      SampleQuoteRow("10000010", 2), SampleQuoteRow("10000010", 6)};
+  const std::string reply = PackReply(FullReplyColumns(), rows);
+  ASSERT_EQ(0, Read(reply));
+  const QuoteMap expected = quotes_;
+  for (std::size_t nodes : {0u, 1u, 3u, 6u, 10u}) {
+    SCOPED_TRACE(nodes);
+    QuoteMap old;
+    for (std::size_t i = 0; i < nodes; ++i) {
+      QuoteRecord record;  // an older record, nothing like the new ones
+      record.c_market_no = 'Z';
+      std::memset(record.vc_stock_name, 'Z', sizeof record.vc_stock_name);
+      record.en_last_price = 99.0;
+      record.l_saleqty[4] = 77;
+      old.emplace(std::to_string(i), record);
+    }
+    QuoteNodes spare;
+    while (!old.empty()) spare.push_back(old.extract(old.begin()));
+    std::string text = reply;
+    QuoteMap quotes;
+    ASSERT_EQ(0, ReadQuoteReply(&text[0], text.size(), &quotes, &spare));
+    ASSERT_EQ(expected.size(), quotes.size());
+    for (const auto& entry : expected) {
+      ASSERT_EQ(1u, quotes.count(entry.first)) << entry.first;
+      EXPECT_EQ(0, std::memcmp(&entry.second, &quotes.at(entry.first), sizeof(QuoteRecord)))
+          << entry.first;
+    }
+    // No spare node is lost; with a node for every row, none is made.
+    EXPECT_GE(spare.size() + quotes.size(), nodes);
+    if (nodes >= rows.size()) {
+      EXPECT_EQ(nodes - expected.size(), spare.size());
+    }
+  }
+}
+
 // Empty values and rows shorter than the column list leave zeros; texts
 // longer than their field are cut; numbers are read as far as they go.
 TEST_F(MarketDataReplyTest, EmptyShortAndOddValues) {

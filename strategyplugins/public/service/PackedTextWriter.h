@@ -1,0 +1,89 @@
+// Writes a compact packed text (the layout of service/Packer.h) straight
+// into one growing buffer, row after row, each value in place: the bytes
+// are those that CPacker::Pack gives for the same columns and rows, without
+// a copy of every value kept in between.  For the servers' large replies.
+#ifndef STRATEGYPLUGINS_PUBLIC_SERVICE_PACKEDTEXTWRITER_H_
+#define STRATEGYPLUGINS_PUBLIC_SERVICE_PACKEDTEXTWRITER_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "service/Packer.h"
+
+class CPackedTextWriter {
+ public:
+  // Writes into `*out`, which it clears; `*out` must outlive the writer
+  // and is read only after Finish.
+  explicit CPackedTextWriter(std::string* out);
+  CPackedTextWriter(const CPackedTextWriter&) = delete;
+  CPackedTextWriter& operator=(const CPackedTextWriter&) = delete;
+
+  // Writes the header with `count` columns named `names`, with room for
+  // `expected_bytes` more.  Returns false (and writes nothing) when a name
+  // is longer than CPacker::kMaxNameLength or `count` is 0 or above
+  // CPacker::kMaxColumns.  REQUIRES: called once, first.
+  bool Begin(const char* const* names, int count, std::size_t expected_bytes);
+
+  // Starts a row of `fields` values.  REQUIRES: 0 <= fields <=
+  // CPacker::kMaxFields; fewer than CPacker::kMaxRows rows so far.
+  void BeginRow(int fields);
+  // Room for the row's next value, `capacity` bytes; write it there and
+  // hand its length to CommitValue.  The pointer is valid until the next
+  // call.  REQUIRES: capacity <= CPacker::kMaxValueLength.
+  char* ValueSpace(std::size_t capacity) {
+    char* at = Grow(capacity + 1);
+    used_ -= capacity + 1;
+    return at;
+  }
+  void CommitValue(std::size_t length) {
+    char* const base = &(*out_)[0];
+    base[used_ + length] = kSeparator;
+    used_ += length + 1;
+    // The value's 2-digit length: base-255 digits stored as d ^ 0xFF.
+    char* digits = base + lengths_at_ + 2 * static_cast<std::size_t>(next_field_++);
+    const std::uint32_t n = static_cast<std::uint32_t>(length);
+    digits[0] = static_cast<char>(static_cast<unsigned char>(n % 255) ^ 0xFF);
+    digits[1] = static_cast<char>(static_cast<unsigned char>(n / 255) ^ 0xFF);
+  }
+  // The row's next value: a copy of `length` bytes, cut to
+  // CPacker::kMaxValueLength.
+  void AddValue(const char* data, std::size_t length) {
+    if (length > kMaxValue) length = kMaxValue;
+    char* at = ValueSpace(length);
+    if (length > 0) std::memcpy(at, data, length);
+    CommitValue(length);
+  }
+  // Ends the row.  REQUIRES: as many values as BeginRow announced.
+  void EndRow();
+
+  int rows() const { return rows_; }
+
+  // Writes the row count; with `final_nul` also the final 0x00.
+  void Finish(bool final_nul);
+
+ private:
+  static constexpr char kSeparator = CPacker::kSeparator;
+  static constexpr std::size_t kMaxValue = CPacker::kMaxValueLength;
+
+  // Makes room for `bytes` more and returns where they go.
+  char* Grow(std::size_t bytes) {
+    if (out_->size() - used_ < bytes) Enlarge(bytes);
+    char* at = &(*out_)[0] + used_;
+    used_ += bytes;
+    return at;
+  }
+  void Enlarge(std::size_t bytes);
+
+  std::string* out_;
+  std::size_t used_ = 0;
+  int rows_ = 0;
+  // The row being written: where it starts, its lengths and its values.
+  std::size_t row_start_ = 0;
+  std::size_t lengths_at_ = 0;
+  int row_fields_ = 0;
+  int next_field_ = 0;
+};
+
+#endif  // STRATEGYPLUGINS_PUBLIC_SERVICE_PACKEDTEXTWRITER_H_
