@@ -9,8 +9,8 @@
 #include "main/PluginState.h"
 #include "params/BasicParamParser.h"
 #include "params/StartTextParser.h"
-#include "process/RunStrategies.h"
 #include "sql/SQLDefine.h"
+#include "strategy/StrategyCodes.h"
 
 namespace {
 

@@ -9,10 +9,9 @@
 #include "eventlog/PublicFunc.h"
 #include "hostapi/HostFunctions.h"
 #include "log/Logging.h"
-#include "process/OperationNotBuilt.h"
 #include "process/ProcessTexts.h"
-#include "process/RunStrategies.h"
 #include "sql/SQLDefine.h"
+#include "strategy/StrategyCodes.h"
 
 namespace {
 
@@ -27,35 +26,48 @@ int ReportStrategyMismatch(int line, int runStrategy) {
 
 CContinueProcess::CContinueProcess() : m_bFirstStep(true) {}
 
-int CContinueProcess::GetSzCombiEntrustInParam(std::list<hostapi::IMessage*>* /*requests*/) {
+int CContinueProcess::GetSzCombiEntrustInParam(std::list<hostapi::IMessage*>* requests) {
   const int runStrategy = m_baseParam->iRunStrategy;
-  if (runStrategy != kRunStrategyPriceModify && runStrategy != kRunStrategyRatioModify) {
-    return ReportStrategyMismatch(kLineShenzhenStrategyMismatch, runStrategy);
+  if (runStrategy == kRunStrategyPriceModify) {
+    return m_priceModify.GetSzCombiEntrustInParam(requests);
   }
-  return ReportStrategyNotBuilt(__FILE__, __LINE__,
-                                "CContinueProcess::GetSzCombiEntrustInParam", runStrategy);
+  if (runStrategy == kRunStrategyRatioModify) {
+    return m_ratioModify.GetSzCombiEntrustInParam(requests);
+  }
+  return ReportStrategyMismatch(kLineShenzhenStrategyMismatch, runStrategy);
 }
 
-int CContinueProcess::GetSiCombiEntrustInParam(hostapi::IMessage* /*request*/) {
+int CContinueProcess::GetSiCombiEntrustInParam(hostapi::IMessage* request) {
   const int runStrategy = m_baseParam->iRunStrategy;
-  if (runStrategy != kRunStrategyPriceModify && runStrategy != kRunStrategyRatioModify &&
-      runStrategy != kRunStrategyRespRatioModify) {
-    return ReportStrategyMismatch(kLineFuturesStrategyMismatch, runStrategy);
+  if (runStrategy == kRunStrategyPriceModify) {
+    return m_priceModify.GetSiCombiEntrustInParam(request);
   }
-  return ReportStrategyNotBuilt(__FILE__, __LINE__,
-                                "CContinueProcess::GetSiCombiEntrustInParam", runStrategy);
+  if (runStrategy == kRunStrategyRatioModify) {
+    return m_ratioModify.GetSiCombiEntrustInParam(request);
+  }
+  if (runStrategy == kRunStrategyAnswerRequests) {
+    return m_respRatioModify.GetSiCombiEntrustInParam(request);
+  }
+  return ReportStrategyMismatch(kLineFuturesStrategyMismatch, runStrategy);
 }
 
-int CContinueProcess::GetEntrustInParam(hostapi::IMessage* /*request*/) {
+int CContinueProcess::GetEntrustInParam(hostapi::IMessage* request) {
   const int runStrategy = m_baseParam->iRunStrategy;
-  if (runStrategy != kRunStrategyPriceModify && runStrategy != kRunStrategyRatioModify) {
-    return ReportStrategyMismatch(kLineShanghaiStrategyMismatch, runStrategy);
-  }
-  return ReportStrategyNotBuilt(__FILE__, __LINE__, "CContinueProcess::GetEntrustInParam",
-                                runStrategy);
+  if (runStrategy == kRunStrategyPriceModify) return m_priceModify.GetEntrustInParam(request);
+  if (runStrategy == kRunStrategyRatioModify) return m_ratioModify.GetEntrustInParam(request);
+  return ReportStrategyMismatch(kLineShanghaiStrategyMismatch, runStrategy);
 }
 
-int CContinueProcess::InitStrategy() { return kResultOk; }
+int CContinueProcess::InitStrategy() {
+  m_priceModify.Init(m_baseParam->szPriceModifyParam, m_baseParam, m_pService, m_iHostHandle);
+  m_priceModify.ParseParam();
+  m_ratioModify.Init(m_baseParam->szRatioModifyParam, m_baseParam, m_pService, m_iHostHandle);
+  m_ratioModify.ParseParam();
+  m_respRatioModify.Init(m_baseParam->szRespRatioModifyParam, m_baseParam, m_pService,
+                         m_iHostHandle);
+  m_respRatioModify.ParseParam();
+  return kResultOk;
+}
 
 int CContinueProcess::JudgeDoEntrust() {
   if (!JudgeEntrustTimeOut()) return kResultOk;
@@ -67,15 +79,15 @@ int CContinueProcess::JudgeDoEntrust() {
 
   const std::string& market = m_baseParam->szMarketNo;
   int result = kResultOk;
-  if (market == kMarketShanghai) {
+  if (market == kMarketNoShanghai) {
     result = DoEntrust();
     LOG_DEBUG_AT(kLineShanghaiEntrustDone) << kTextShanghaiEntrustDone << result;
-  } else if (market == kMarketShenzhen) {
+  } else if (market == kMarketNoShenzhen) {
     result = DoSzCombiEntrust();
     LOG_DEBUG_AT(kLineShenzhenEntrustDone) << kTextShenzhenEntrustDone << result;
-  } else if (market == kMarketFutures) {
+  } else if (market == kMarketNoFutures) {
     result = DoSiCombiEntrust();
-    if (m_baseParam->iRunStrategy == kRunStrategyRespRatioModify) UpdateReplyFlag();
+    if (m_baseParam->iRunStrategy == kRunStrategyAnswerRequests) UpdateReplyFlag();
     LOG_DEBUG_AT(kLineFuturesEntrustDone) << kTextFuturesEntrustDone << result;
   } else {
     LOG_DEBUG_AT(kLineUnknownMarket) << kTextUnknownMarket << market;
@@ -89,20 +101,19 @@ int CContinueProcess::JudgeDoRevoke() {
   if (!JudgeRevokeTimeOut()) return kResultOk;
   const std::string& market = m_baseParam->szMarketNo;
   int result = kResultOk;
-  if (market == kMarketShanghai) {
+  if (market == kMarketNoShanghai) {
     result = DoRevoke();
-  } else if (market == kMarketShenzhen) {
+  } else if (market == kMarketNoShenzhen) {
     result = DoSzRevoke();
-  } else if (market == kMarketFutures) {
+  } else if (market == kMarketNoFutures) {
     result = DoSiRevoke();
   }
   AdvanceRevokeTimer();
   return result;
 }
 
-const EntrustSequenceMap& CContinueProcess::QuoteRequestIndex() const {
-  static const EntrustSequenceMap* const kNone = new EntrustSequenceMap();
-  return *kNone;
+const EntrustSequenceMap& CContinueProcess::QuoteRequestIndex() {
+  return m_respRatioModify.si_seq_entrust();
 }
 
 void CContinueProcess::UpdateReplyFlag() { UpdateReplyFlag(QuoteRequestIndex()); }

@@ -3,10 +3,10 @@
 // pass whenever the revoke timer is due, and after an order step of the
 // quote-request strategy the answered requests marked in the database.
 //
-// Its strategies (price modifier 2, ratio modifier 3, quote-request answers
-// 4) come with the strategy layer and are not part of this build: a
-// request operation asked for a strategy it serves writes an ERROR record
-// (OperationNotBuilt.h) and fails with kResultFailed.
+// It holds its three strategies by value: the price modifier (run strategy
+// 2), the ratio modifier (3) and the answers to quote requests (4, the
+// financial futures exchange only).  Each request operation forwards to the
+// one the run strategy names and passes its result up unchanged.
 #ifndef STRATEGYPLUGINS_MARKETMAKER_PROCESS_CONTINUEPROCESS_H_
 #define STRATEGYPLUGINS_MARKETMAKER_PROCESS_CONTINUEPROCESS_H_
 
@@ -14,6 +14,9 @@
 
 #include "hostapi/IMessage.h"
 #include "process/ProcessBase.h"
+#include "strategy/InqryRespRatioModify.h"
+#include "strategy/PriceModify.h"
+#include "strategy/RatioModify.h"
 #include "strategy/StrategyRecords.h"
 
 // Source lines of the process's records, as the desk knows them.
@@ -41,17 +44,21 @@ class CContinueProcess final : public CProcessBase {
   CContinueProcess(const CContinueProcess&) = delete;
   CContinueProcess& operator=(const CContinueProcess&) = delete;
 
-  // Shenzhen combined orders: served for run strategies 2 and 3.  Any other
-  // run strategy: ERROR record kTextStrategyMismatch + iRunStrategy (line
-  // 150) and kResultFailed.
+  // Shenzhen combined orders: CPriceModify for run strategy 2, CRatioModify
+  // for 3.  Any other run strategy: ERROR record kTextStrategyMismatch +
+  // iRunStrategy (line 150) and kResultFailed.
   int GetSzCombiEntrustInParam(std::list<hostapi::IMessage*>* requests) override;
-  // Financial futures combined order: served for 2, 3 and 4; otherwise the
-  // same ERROR record (line 185) and kResultFailed.
+  // Financial futures combined order: 2 and 3 as above, 4
+  // CInqryRespRatioModify; otherwise the same ERROR record (line 185) and
+  // kResultFailed.
   int GetSiCombiEntrustInParam(hostapi::IMessage* request) override;
-  // Shanghai order: served for 2 and 3; otherwise the same ERROR record
-  // (line 123) and kResultFailed.
+  // Shanghai order: 2 and 3 as for Shenzhen; otherwise the same ERROR
+  // record (line 123) and kResultFailed.
   int GetEntrustInParam(hostapi::IMessage* request) override;
-  // Initialises the three strategies (none in this build).  Returns 0.
+  // Initialises all three strategies, whatever the run strategy: each gets
+  // its parameter text (szPriceModifyParam, szRatioModifyParam,
+  // szRespRatioModifyParam), the base parameters and the host objects, then
+  // parses its parameters.  Returns 0.  REQUIRES: linked.
   int InitStrategy() override;
 
   // The order step.  0 when the order interval has not passed; otherwise
@@ -68,7 +75,9 @@ class CContinueProcess final : public CProcessBase {
   int JudgeDoRevoke();
 
   // Marks the answered quote requests of the last order step in the
-  // database: UpdateReplyFlag(QuoteRequestIndex()).
+  // database: UpdateReplyFlag(QuoteRequestIndex()).  The keys the reply
+  // handling recorded are the 1-based rows of the packed "EntrustDetail"
+  // dataset, which the quote-request strategy numbered as it packed them.
   void UpdateReplyFlag();
 
   // For each answered key of the base (in list order), the entry of
@@ -80,15 +89,22 @@ class CContinueProcess final : public CProcessBase {
   // it fails).  A key without an entry is skipped with a WARN record.
   void UpdateReplyFlag(const EntrustSequenceMap& index);
 
-  // The quote-request strategy's index of its futures entrust list
-  // (running number -> record).  That strategy comes with the strategy
-  // layer; until then the index is empty.
-  const EntrustSequenceMap& QuoteRequestIndex() const;
+  // The quote-request strategy's index of its packed futures candidates
+  // (row number -> record), valid until its next request building.
+  const EntrustSequenceMap& QuoteRequestIndex();
+
+  // The strategies, for inspection.
+  CPriceModify& price_modify() { return m_priceModify; }
+  CRatioModify& ratio_modify() { return m_ratioModify; }
+  CInqryRespRatioModify& resp_ratio_modify() { return m_respRatioModify; }
 
   // True until the first order step whose interval had passed.
   bool first_step() const { return m_bFirstStep; }
 
  private:
+  CPriceModify m_priceModify;
+  CRatioModify m_ratioModify;
+  CInqryRespRatioModify m_respRatioModify;
   bool m_bFirstStep;
 };
 

@@ -4,7 +4,7 @@
 
 #include "common/ResultCodes.h"
 #include "params/ParamTextReader.h"
-#include "process/OperationNotBuilt.h"
+#include "strategy/StrategyCodes.h"
 
 namespace {
 
@@ -16,21 +16,16 @@ constexpr double kPercent = 100.0;
 CGatherProcess::CGatherProcess()
     : m_bEntrusted(false), m_pGatherParam(new GatherParam()) {}
 
-int CGatherProcess::GetSzCombiEntrustInParam(std::list<hostapi::IMessage*>* /*requests*/) {
-  return ReportStrategyNotBuilt(__FILE__, __LINE__,
-                                "CGatherProcess::GetSzCombiEntrustInParam",
-                                m_baseParam->iRunStrategy);
+int CGatherProcess::GetSzCombiEntrustInParam(std::list<hostapi::IMessage*>* requests) {
+  return m_gatherStrategy.GetSzCombiEntrustInParam(requests);
 }
 
-int CGatherProcess::GetSiCombiEntrustInParam(hostapi::IMessage* /*request*/) {
-  return ReportStrategyNotBuilt(__FILE__, __LINE__,
-                                "CGatherProcess::GetSiCombiEntrustInParam",
-                                m_baseParam->iRunStrategy);
+int CGatherProcess::GetSiCombiEntrustInParam(hostapi::IMessage* request) {
+  return m_gatherStrategy.GetSiCombiEntrustInParam(request);
 }
 
-int CGatherProcess::GetEntrustInParam(hostapi::IMessage* /*request*/) {
-  return ReportStrategyNotBuilt(__FILE__, __LINE__, "CGatherProcess::GetEntrustInParam",
-                                m_baseParam->iRunStrategy);
+int CGatherProcess::GetEntrustInParam(hostapi::IMessage* request) {
+  return m_gatherStrategy.GetEntrustInParam(request);
 }
 
 int CGatherProcess::InitStrategy() {
@@ -46,6 +41,8 @@ int CGatherProcess::InitStrategy() {
   reader.GetInt(&param.SaleDir, kGatherTagSaleDir);
   param.BuyRatio /= kPercent;
   param.SaleRatio /= kPercent;
+  m_gatherStrategy.Init(m_baseParam->szGatherParam, m_baseParam, m_pService, m_iHostHandle);
+  m_gatherStrategy.SetGatherParam(m_pGatherParam.get());
   return kResultOk;
 }
 
@@ -60,11 +57,11 @@ int CGatherProcess::JudgeDoEntrust() {
 
   const std::string& market = m_baseParam->szMarketNo;
   int result;
-  if (market == kMarketShanghai) {
+  if (market == kMarketNoShanghai) {
     result = DoEntrust();
-  } else if (market == kMarketShenzhen) {
+  } else if (market == kMarketNoShenzhen) {
     result = DoSzCombiEntrust();
-  } else if (market == kMarketFutures) {
+  } else if (market == kMarketNoFutures) {
     result = DoSiCombiEntrust();
   } else {
     return kResultFailed;
@@ -76,11 +73,11 @@ int CGatherProcess::JudgeDoEntrust() {
 int CGatherProcess::JudgeDoRevoke() {
   if (!JudgeRevokeTimeOut()) return kResultOk;
   const std::string& market = m_baseParam->szMarketNo;
-  if (market == kMarketShanghai) {
+  if (market == kMarketNoShanghai) {
     DoRevoke();
-  } else if (market == kMarketShenzhen) {
+  } else if (market == kMarketNoShenzhen) {
     DoSzRevoke();
-  } else if (market == kMarketFutures) {
+  } else if (market == kMarketNoFutures) {
     DoSiRevoke();
   } else {
     return kResultFailed;

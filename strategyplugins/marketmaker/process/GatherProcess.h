@@ -4,9 +4,8 @@
 // It writes no records or event-log messages of its own, never records the
 // time of its order steps and never advances the revoke timer.
 //
-// Its strategy comes with the strategy layer and is not part of this build:
-// a request operation writes an ERROR record (OperationNotBuilt.h) and fails
-// with kResultFailed.
+// It holds its strategy, CGatherStrategy, by value; the request operations
+// forward to it whatever the run strategy is.
 #ifndef STRATEGYPLUGINS_MARKETMAKER_PROCESS_GATHERPROCESS_H_
 #define STRATEGYPLUGINS_MARKETMAKER_PROCESS_GATHERPROCESS_H_
 
@@ -16,6 +15,7 @@
 #include "hostapi/IMessage.h"
 #include "process/GatherParam.h"
 #include "process/ProcessBase.h"
+#include "strategy/GatherStrategy.h"
 
 class CGatherProcess final : public CProcessBase {
  public:
@@ -24,13 +24,15 @@ class CGatherProcess final : public CProcessBase {
   CGatherProcess(const CGatherProcess&) = delete;
   CGatherProcess& operator=(const CGatherProcess&) = delete;
 
-  // The request operations forward to the gather strategy whatever the run
-  // strategy is (none in this build: kResultFailed).
+  // The request operations forward to the gather strategy's operation of
+  // the same name and return its result unchanged.
   int GetSzCombiEntrustInParam(std::list<hostapi::IMessage*>* requests) override;
   int GetSiCombiEntrustInParam(hostapi::IMessage* request) override;
   int GetEntrustInParam(hostapi::IMessage* request) override;
   // Reads the GatherParam from szGatherParam (BuyRatio and SaleRatio given
-  // in percent, stored as fractions).  Returns 0.  REQUIRES: linked.
+  // in percent, stored as fractions), initialises the strategy with
+  // szGatherParam, the base parameters and the host objects, and hands it
+  // the GatherParam (which stays owned here).  Returns 0.  REQUIRES: linked.
   int InitStrategy() override;
 
   // The order step.  0 when EntrustModel does not allow an order (never, or
@@ -48,10 +50,12 @@ class CGatherProcess final : public CProcessBase {
   const GatherParam& gather_param() const { return *m_pGatherParam; }
   // True once an order step reached an exchange's order operation.
   bool entrusted() const { return m_bEntrusted; }
+  CGatherStrategy& strategy() { return m_gatherStrategy; }
 
  private:
   bool m_bEntrusted;
   std::unique_ptr<GatherParam> m_pGatherParam;
+  CGatherStrategy m_gatherStrategy;
 };
 
 #endif  // STRATEGYPLUGINS_MARKETMAKER_PROCESS_GATHERPROCESS_H_

@@ -11,13 +11,12 @@
 #include "platform/clock.h"
 #include "process/CallMessages.h"
 #include "process/EntrustResultLine.h"
-#include "process/OperationNotBuilt.h"
 #include "process/ProcessColumns.h"
 #include "process/ProcessTexts.h"
 #include "process/ReplyReading.h"
-#include "process/RunStrategies.h"
 #include "recordset/RecordSet.h"
 #include "sql/SQLDefine.h"
+#include "strategy/StrategyCodes.h"
 
 namespace {
 
@@ -49,6 +48,11 @@ void DeclareTextColumn(hostapi::IMessage* request, const char* name) {
 // The value of `column` in the current row of `rs`; "" when it is missing.
 void PutResultText(hostapi::IMessage* request, CRecordSet* rs, const char* column) {
   request->PutText(CRecordSet::AsString(rs->FieldByName(column)).c_str());
+}
+
+// How the order operations pass up "nothing to order": as success.
+int NothingToDoIsOk(int result) {
+  return result == kResultNothingToDo ? kResultOk : result;
 }
 
 void ReleaseRequests(std::list<hostapi::IMessage*>* requests) {
@@ -279,7 +283,7 @@ int CProcessBase::ParseEntrustDetail(hostapi::IMessage* reply) {
   hostapi::IReplyReader* reader = OpenReplyRow(reply);
   if (reader == nullptr) return kResultOk;
   int count = reader->ReadInteger(processcol::kEntrustCount);
-  const bool keepKeys = m_baseParam->iRunStrategy == kRunStrategyRespRatioModify;
+  const bool keepKeys = m_baseParam->iRunStrategy == kRunStrategyAnswerRequests;
   if (keepKeys) m_listReplyKey.clear();
   reader->SelectColumn(processcol::kEntrustMsg);
   // The count comes from the back end: a broken one must not keep the

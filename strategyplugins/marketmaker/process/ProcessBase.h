@@ -28,11 +28,6 @@
 
 class CRecordSet;
 
-// Markets a scheme can order on (BaseParam::szMarketNo).
-inline constexpr char kMarketShanghai[] = "1";
-inline constexpr char kMarketShenzhen[] = "2";
-inline constexpr char kMarketFutures[] = "7";
-
 // Most result lines of one order reply that are read and told to the
 // operator; a larger EntrustCount is logged and cut to this.
 inline constexpr int kMaxEntrustResultLines = 10000;

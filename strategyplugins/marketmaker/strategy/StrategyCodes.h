@@ -31,7 +31,12 @@ inline constexpr char kDirectionSaleClose[] = "W";
 // c_quote_now of an option that is being quoted already.
 inline constexpr char kQuoteNowActive[] = "1";
 
-// The run strategy that answers quote requests (BaseParam::iRunStrategy).
+// Run strategies (BaseParam::iRunStrategy).  1 selects the gather process,
+// any other value the continue process.
+inline constexpr int kRunStrategyGather = 1;
+inline constexpr int kRunStrategyPriceModify = 2;
+inline constexpr int kRunStrategyRatioModify = 3;
+// Answers to quote requests (financial futures exchange only).
 inline constexpr int kRunStrategyAnswerRequests = 4;
 
 // Price kinds of GetPrice: 1 to 5 the book's level, then these.

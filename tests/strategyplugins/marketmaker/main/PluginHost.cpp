@@ -51,6 +51,33 @@ std::string ParameterDocument(const std::string& schemaId, const std::string& ba
          "</SchemaParameter>\n";
 }
 
+std::string ParameterDocument(const std::string& schemaId, const std::string& combiId,
+                              const std::string& basicParam,
+                              const std::vector<std::pair<std::string, std::string>>& texts) {
+  std::string strategy = "BasicParam=\"" + basicParam + "\"";
+  for (const auto& text : texts) {
+    std::string escaped;
+    for (char c : text.second) {
+      switch (c) {
+        case '<': escaped += "&lt;"; break;
+        case '>': escaped += "&gt;"; break;
+        case '&': escaped += "&amp;"; break;
+        case '"': escaped += "&quot;"; break;
+        default: escaped += c;
+      }
+    }
+    strategy += " " + text.first + "=\"" + escaped + "\"";
+  }
+  return "<?xml version=\"1.0\" encoding=\"GBK\"?>\n"
+         "<SchemaParameter>\n"
+         "  <ErrorMsg code=\"0\" msg=\"\"/>\n"
+         "  <GENERAL_PARAM L_SCHEMA_ID=\"" + schemaId + "\" VC_SCHEMA_NAME=\"做市\" "
+         "L_STRATEGY_ID=\"2\" L_FUND_ID=\"1\" L_ASSET_ID=\"11\" L_BASECOMBI_ID=\"" + combiId +
+         "\" L_ADD_OPERATOR=\"1\" VC_RUNTIME_PERIOD=\"09:30-15:00\"/>\n"
+         "  <STRATEGY_PARAM " + strategy + "/>\n"
+         "</SchemaParameter>\n";
+}
+
 PluginHost::PluginHost() : service_(&services_, &misuse_), attached_(false) {
   PvHostCallbacks callbacks{};
   callbacks.context = this;

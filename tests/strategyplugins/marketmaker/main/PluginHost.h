@@ -8,6 +8,7 @@
 #define TESTS_STRATEGYPLUGINS_MARKETMAKER_MAIN_PLUGINHOST_H_
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "message/MisuseReport.h"
@@ -47,6 +48,13 @@ struct TaskSpec {
 // `schemaId`, L_ADD_OPERATOR 7) and STRATEGY_PARAM holding `basicParam`.
 std::string ParameterDocument(const std::string& schemaId, const std::string& basicParam);
 
+// The same with STRATEGY_PARAM's strategy texts given by attribute name
+// ("GatherStrategy", "PriceModify", "RatioModify", "RespRatioModify"), each
+// escaped for the attribute; `combiId` is GENERAL_PARAM's L_BASECOMBI_ID.
+std::string ParameterDocument(const std::string& schemaId, const std::string& combiId,
+                              const std::string& basicParam,
+                              const std::vector<std::pair<std::string, std::string>>& texts);
+
 class PluginHost {
  public:
   // Attaches to openapi (fails the test when another host is attached) and
@@ -69,6 +77,10 @@ class PluginHost {
   // OnStart with `startParams` (null allowed).  The task is marked stopped
   // again when OnStart fails.
   int Start(const TaskSpec& task, const char* startParams, void** handleOut);
+
+  // The host's services, for registering the back-end ones as the host
+  // program does.
+  host::ServiceRegistry* registry() { return &services_; }
 
   // Makes call `call` of `function` (0: every call) fail with `result`.
   void InjectFault(int function, int call, int result) {

@@ -40,9 +40,9 @@ TaskSpec GoodTask() {
   return task;
 }
 
-// The ERROR record of the Shanghai order request while the scheme's
-// strategies are not part of the build.
-const char kShanghaiRequestNotBuilt[] = "ERROR CContinueProcess::GetEntrustInParam";
+// The ERROR record of the strategy's option query (SQL_GetOptionInfo), which
+// fails without a database: the order step reached the scheme's strategy.
+const char kOptionQueryFailed[] = "ERROR 查询出错，sql = with v as";
 
 TEST_F(PluginTest, OnLoadOpensTheLogFileAndWritesItsRecord) {
   host_->OnLoad();
@@ -235,13 +235,13 @@ TEST_F(PluginTest, DueCancelStepWithoutADatabaseFailsTheCycleAndResetsTheScheme)
   task.document = ParameterDocument("101", BasicParam(2, "1"));  // cancel step due
   void* handle = StartScheme(task);
   ASSERT_NE(nullptr, handle);
-  // The order step cannot build its request (no strategy in this build) and
-  // sends nothing; the due cancel step's time-out query fails (no database),
+  // The order step's price modifier cannot read its options (no database)
+  // and sends nothing; the due cancel step's time-out query fails too,
   // so the cycle fails and the scheme's options are switched off (which
   // fails too, and says so).
   EXPECT_EQ(-1, host_->plugin().run(0, 0, handle));
   const std::string log = PluginLogText();
-  EXPECT_EQ(1, CountOf(log, kShanghaiRequestNotBuilt));
+  EXPECT_EQ(1, CountOf(log, kOptionQueryFailed));
   EXPECT_EQ(1, CountOf(log, std::string("ERROR ") + kResetFailedText));
   bool queryFailureShown = false;
   for (const EventEntry& event : host_->events()) {
@@ -283,7 +283,7 @@ TEST_F(PluginTest, TasksOnTwoThreadsStartRunAndStopSideBySide) {
   }
   const std::string log = PluginLogText();
   EXPECT_EQ(2, CountOf(log, RecordTail("DEBUG", kOnStartDoneRecord, kMain, 76)));
-  EXPECT_EQ(2 * kCycles, CountOf(log, kShanghaiRequestNotBuilt));
+  EXPECT_EQ(2 * kCycles, CountOf(log, kOptionQueryFailed));
   EXPECT_TRUE(host_->leftover_messages().empty());
 }
 
@@ -339,7 +339,7 @@ TEST_F(PluginTest, ThresholdAboveDebugWritesNoneOfTheEntryPointRecords) {
   EXPECT_EQ(std::string::npos, log.find("DEBUG "));
   EXPECT_EQ(std::string::npos, log.find(kOnStartDoneRecord));
   // ERROR records still come through.
-  EXPECT_NE(std::string::npos, log.find(kShanghaiRequestNotBuilt));
+  EXPECT_NE(std::string::npos, log.find(kOptionQueryFailed));
 }
 
 }  // namespace

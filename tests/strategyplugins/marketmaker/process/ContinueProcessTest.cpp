@@ -1,6 +1,9 @@
 // The continue process's cycle: the order step with its first-step rule and
-// market dispatch, the revoke step, and the request operations' run-strategy
-// checks.
+// market dispatch, the revoke step, the strategies' initialisation and the
+// request operations' run-strategy checks.  No trading database is set up
+// here: a request that reaches a strategy fails at its option query, which
+// the strategy tells the operator (the orders themselves are checked end to
+// end in tests/strategyplugins/marketmaker/main/).
 #include <cstdint>
 #include <list>
 #include <ostream>
@@ -15,7 +18,6 @@
 #include "hostapi/HostFunctions.h"
 #include "platform/clock.h"
 #include "process/ContinueProcess.h"
-#include "process/OperationNotBuilt.h"
 #include "process/ProcessTexts.h"
 
 namespace {
@@ -47,6 +49,15 @@ class ContinueProcessTest : public ::testing::Test {
     return count;
   }
 
+  // The operator's entries of a strategy whose option query failed.
+  int OptionQueryFailures() const {
+    int count = 0;
+    for (const processtest::HostEntry& entry : host_.entries()) {
+      if (entry.message.find(kTextOptionQueryError) != std::string::npos) ++count;
+    }
+    return count;
+  }
+
   void TearDown() override {
     std::string why;
     EXPECT_TRUE(host_service_.Clean(&why)) << why;
@@ -60,9 +71,9 @@ class ContinueProcessTest : public ::testing::Test {
   CContinueProcess process_;
 };
 
-// A due order step reaches the Shanghai order operation, whose request the
-// price modifier of this build cannot build: the step's result is that
-// failure (no order is sent), a step that is not due gives 0.
+// A due order step reaches the Shanghai order operation, whose price
+// modifier finds no trading database: the step's result is that failure (no
+// order is sent), a step that is not due gives 0.
 TEST_F(ContinueProcessTest, FirstDueOrderStepIsNotAnnouncedLaterOnesAre) {
   ASSERT_TRUE(host_.attached());
   Link(processtest::MakeBaseParam(2, "1", 10, 0));
@@ -85,7 +96,7 @@ TEST_F(ContinueProcessTest, FirstDueOrderStepIsNotAnnouncedLaterOnesAre) {
 
 struct MarketCase {
   const char* market;
-  const char* request_operation;  // what the order operation asks for its request
+  const char* builder_trace;      // the first record of the strategy's request builder
   int record_line;                // the order step's DEBUG record
   const char* record_text;
   const char* revoke_failures;    // events of the cancel operation after the query's
@@ -96,9 +107,10 @@ void PrintTo(const MarketCase& c, std::ostream* out) { *out << "market " << c.ma
 class ContinueProcessMarketTest : public ContinueProcessTest,
                                   public ::testing::WithParamInterface<MarketCase> {};
 
-// The market's order operation asks the ratio modifier for its request,
-// which this build lacks: nothing is sent, the failure is the step's
-// result, and the order time is stamped all the same.
+// The market's order operation asks the ratio modifier for its request; the
+// modifier's option query fails (no database) and tells the operator:
+// nothing is sent, the failure is the step's result, and the order time is
+// stamped all the same.
 TEST_P(ContinueProcessMarketTest, OrderStepReachesTheMarketsOperationAndStampsTheTime) {
   const MarketCase& c = GetParam();
   Link(processtest::MakeBaseParam(3, c.market, 0, -1));
@@ -107,10 +119,10 @@ TEST_P(ContinueProcessMarketTest, OrderStepReachesTheMarketsOperationAndStampsTh
 
   EXPECT_EQ(kResultFailed, process_.JudgeDoEntrust());
   EXPECT_EQ(kStart + 7, process_.last_entrust_time());
-  std::vector<processtest::Record> missing =
-      log.Find("ERROR", std::string(c.request_operation) + kTextStrategyNotBuilt + "3");
-  ASSERT_EQ(1u, missing.size());
-  EXPECT_EQ(".\\ContinueProcess.cpp", missing[0].source);
+  std::vector<processtest::Record> built = log.Find("DEBUG", c.builder_trace);
+  ASSERT_EQ(1u, built.size());
+  EXPECT_EQ(".\\EntrustRequest.cpp", built[0].source);
+  EXPECT_EQ(1, OptionQueryFailures());
   std::vector<processtest::Record> done = log.Find("DEBUG", c.record_text);
   ASSERT_EQ(1u, done.size());
   EXPECT_EQ(c.record_line, done[0].line);
@@ -146,11 +158,11 @@ TEST_P(ContinueProcessMarketTest, DueRevokeStepReachesTheMarketsOperationAndAdva
 INSTANTIATE_TEST_SUITE_P(
     Markets, ContinueProcessMarketTest,
     ::testing::Values(
-        MarketCase{"1", "CContinueProcess::GetEntrustInParam", kLineShanghaiEntrustDone,
+        MarketCase{"1", "GetEntrustInParam 获取上交所信息", kLineShanghaiEntrustDone,
                    kTextShanghaiEntrustDone, nullptr},
-        MarketCase{"2", "CContinueProcess::GetSzCombiEntrustInParam", kLineShenzhenEntrustDone,
+        MarketCase{"2", "深交所委托获取信息", kLineShenzhenEntrustDone,
                    kTextShenzhenEntrustDone, kTitleRevokeFailed},
-        MarketCase{"7", "CContinueProcess::GetSiCombiEntrustInParam", kLineFuturesEntrustDone,
+        MarketCase{"7", "GetSiCombiEntrustInParam 获取中金所信息", kLineFuturesEntrustDone,
                    kTextFuturesEntrustDone, kTitleRevokeFailed}));
 
 TEST_F(ContinueProcessTest, UnknownMarketFailsTheOrderStepAndKeepsTheOrderTime) {
@@ -210,14 +222,12 @@ TEST_P(ContinueProcessRequestTest, RunStrategyTheExchangeDoesNotServeFails) {
   processtest::CapturedLog log;
   EXPECT_EQ(kResultFailed, Call(c.request));
   std::vector<processtest::Record> mismatch = log.Find("ERROR", kTextStrategyMismatch);
-  std::vector<processtest::Record> missing = log.Find("ERROR", kTextStrategyNotBuilt);
   if (c.served) {
+    // Forwarded: the strategy's builder ran and its option query failed.
     EXPECT_TRUE(mismatch.empty());
-    ASSERT_EQ(1u, missing.size());
-    EXPECT_NE(std::string::npos,
-              missing[0].body.find(kTextStrategyNotBuilt + std::to_string(c.run_strategy)));
+    EXPECT_EQ(1, OptionQueryFailures());
   } else {
-    EXPECT_TRUE(missing.empty());
+    EXPECT_EQ(0, OptionQueryFailures());
     ASSERT_EQ(1u, mismatch.size());
     EXPECT_EQ(kTextStrategyMismatch + std::to_string(c.run_strategy), mismatch[0].body);
     EXPECT_EQ(c.mismatch_line, mismatch[0].line);
@@ -237,5 +247,23 @@ INSTANTIATE_TEST_SUITE_P(
                       RequestCase{Request::kFutures, 4, true, 0},
                       RequestCase{Request::kFutures, 2, true, 0},
                       RequestCase{Request::kFutures, -1, false, kLineFuturesStrategyMismatch}));
+
+// Each strategy reads its own parameter text, whatever the run strategy.
+TEST_F(ContinueProcessTest, InitStrategyGivesEachStrategyItsOwnParameters) {
+  BaseParam param = processtest::MakeBaseParam(2, "1", 0, 0);
+  param.szPriceModifyParam = "<BuyModify>0.002</BuyModify><SaleAmount>3</SaleAmount>";
+  param.szRatioModifyParam = "<BuyModify>0.05</BuyModify><SaleAmount>4</SaleAmount>";
+  param.szRespRatioModifyParam =
+      "<BuyModify>0.1</BuyModify><SaleAmount>5</SaleAmount><PreventExec>1</PreventExec>";
+  Link(param);
+  EXPECT_DOUBLE_EQ(0.002, process_.price_modify().param().BuyModify);
+  EXPECT_EQ(3, process_.price_modify().param().SaleAmount);
+  EXPECT_DOUBLE_EQ(0.05, process_.ratio_modify().param().BuyModify);
+  EXPECT_EQ(4, process_.ratio_modify().param().SaleAmount);
+  EXPECT_DOUBLE_EQ(0.1, process_.resp_ratio_modify().param().BuyModify);
+  EXPECT_EQ(5, process_.resp_ratio_modify().param().SaleAmount);
+  EXPECT_EQ(1, process_.resp_ratio_modify().param().PreventExec);
+  EXPECT_EQ(0, process_.price_modify().param().PreventExec);
+}
 
 }  // namespace

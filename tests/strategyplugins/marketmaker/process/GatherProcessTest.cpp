@@ -13,7 +13,6 @@
 #include "eventlog/EventLogMessages.h"
 #include "platform/clock.h"
 #include "process/GatherProcess.h"
-#include "process/OperationNotBuilt.h"
 
 namespace {
 
@@ -43,9 +42,14 @@ class GatherProcessTest : public ::testing::Test {
   }
 
   // Order operations reached: each asks the gather strategy for its
-  // request, which this build lacks.
-  int OrderCalls(const processtest::CapturedLog& log) const {
-    return static_cast<int>(log.Find("ERROR", kTextStrategyNotBuilt).size());
+  // request, whose option query fails (no trading database here) and is
+  // told to the operator.
+  int OrderCalls() const {
+    int count = 0;
+    for (const processtest::HostEntry& entry : events_.entries()) {
+      if (entry.message.find(kTextOptionQueryError) != std::string::npos) ++count;
+    }
+    return count;
   }
 
   // Cancel operations reached: the scheme has no combi id, so each one's
@@ -56,6 +60,7 @@ class GatherProcessTest : public ::testing::Test {
 
   platform::ManualClock clock_;
   platform::ScopedClock scoped_;
+  processtest::HostEventLog events_;
   processtest::TestHost host_;
   BaseParam param_;
   CGatherProcess process_;
@@ -94,18 +99,18 @@ TEST_F(GatherProcessTest, MissingTagsLeaveZeros) {
 }
 
 // A due order step's result is the order operation's: here the failure of
-// the request the gather strategy of this build cannot build.
+// the gather strategy's option query.
 TEST_F(GatherProcessTest, OrderOnceModelOrdersOnTheFirstDueStepOnly) {
   Link("1", kEntrustModelOnce, 0, 0);
   processtest::CapturedLog log;
   EXPECT_EQ(kResultFailed, process_.JudgeDoEntrust());
   EXPECT_TRUE(process_.entrusted());
-  EXPECT_EQ(1, OrderCalls(log));
+  EXPECT_EQ(1, OrderCalls());
   for (int cycle = 0; cycle < 3; ++cycle) {
     clock_.AdvanceSeconds(60);
     EXPECT_EQ(kResultOk, process_.JudgeDoEntrust());
   }
-  EXPECT_EQ(1, OrderCalls(log));
+  EXPECT_EQ(1, OrderCalls());
 }
 
 TEST_F(GatherProcessTest, EveryIntervalModelOrdersOnEveryCycleAsNothingRecordsTheTime) {
@@ -115,7 +120,7 @@ TEST_F(GatherProcessTest, EveryIntervalModelOrdersOnEveryCycleAsNothingRecordsTh
     EXPECT_EQ(kResultFailed, process_.JudgeDoEntrust());
     clock_.AdvanceSeconds(1);
   }
-  EXPECT_EQ(3, OrderCalls(log));
+  EXPECT_EQ(3, OrderCalls());
   EXPECT_EQ(0, process_.last_entrust_time());
 }
 
@@ -143,7 +148,7 @@ TEST_P(GatherProcessModelTest, OnlyModelsOneAndTwoOrder) {
   processtest::CapturedLog log;
   EXPECT_EQ(GetParam().orders ? kResultFailed : kResultOk, process_.JudgeDoEntrust());
   EXPECT_EQ(GetParam().orders, process_.entrusted());
-  EXPECT_EQ(GetParam().orders ? 1 : 0, OrderCalls(log));
+  EXPECT_EQ(GetParam().orders ? 1 : 0, OrderCalls());
   // The revoke step runs whatever the model, and its failure is dropped.
   EXPECT_EQ(kResultOk, process_.JudgeDoRevoke());
   EXPECT_EQ(1, RevokeCalls(log));
@@ -178,7 +183,9 @@ TEST_F(GatherProcessTest, DueRevokeStepWithUnknownMarketFails) {
   EXPECT_EQ(kResultFailed, process_.JudgeDoRevoke());
 }
 
-TEST_F(GatherProcessTest, RequestOperationsFailWithoutTheGatherStrategy) {
+// Each request operation forwards to the gather strategy, which was given
+// the process's own GatherParam; the strategy's failure is passed up.
+TEST_F(GatherProcessTest, RequestOperationsForwardToTheGatherStrategy) {
   Link("1", 1, 0, 0);
   processtest::CapturedLog log;
   std::list<hostapi::IMessage*> requests;
@@ -186,7 +193,13 @@ TEST_F(GatherProcessTest, RequestOperationsFailWithoutTheGatherStrategy) {
   EXPECT_EQ(kResultFailed, process_.GetSzCombiEntrustInParam(&requests));
   EXPECT_EQ(kResultFailed, process_.GetSiCombiEntrustInParam(nullptr));
   EXPECT_TRUE(requests.empty());
-  EXPECT_EQ(3u, log.Find("ERROR", kTextStrategyNotBuilt).size());
+  EXPECT_EQ(3, OrderCalls());
+  for (const char* trace : {"GetEntrustInParam 获取上交所信息", "深交所委托获取信息",
+                            "GetSiCombiEntrustInParam 获取中金所信息"}) {
+    std::vector<processtest::Record> built = log.Find("DEBUG", trace);
+    ASSERT_EQ(1u, built.size()) << trace;
+    EXPECT_EQ(".\\EntrustRequest.cpp", built[0].source);
+  }
 }
 
 }  // namespace

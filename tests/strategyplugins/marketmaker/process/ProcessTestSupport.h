@@ -7,36 +7,30 @@
 #include <string>
 #include <vector>
 
+#include "LogRecordCapture.h"
 #include "params/BaseParam.h"
 
 namespace processtest {
 
-// One log record split into its fields.
-struct Record {
-  std::string level;   // "DEBUG", "ERROR", ...
-  std::string body;    // between the level and " - " (a DEBUG body starts
-                       // with the function name and a blank)
-  std::string source;  // ".\ContinueProcess.cpp"
-  int line = 0;
-};
+// One log record split into its fields (a DEBUG body starts with the
+// function name and a blank; sources read ".\ContinueProcess.cpp").
+using Record = logtest::LogRecordFields;
 
-// Points the log output at a list for its lifetime, with the DEBUG
-// threshold; restores the hooks and the threshold afterwards.
+// The log records written for its lifetime, with the DEBUG threshold.
 class CapturedLog {
  public:
-  CapturedLog();
-  ~CapturedLog();
+  CapturedLog() = default;
   CapturedLog(const CapturedLog&) = delete;
   CapturedLog& operator=(const CapturedLog&) = delete;
 
   // The records so far; a record without the expected layout fails the test.
-  std::vector<Record> records() const;
+  std::vector<Record> records() const { return capture_.parsed(); }
   // The records of `level` whose body contains `text`.
   std::vector<Record> Find(const std::string& level, const std::string& text) const;
-  void Clear();
+  void Clear() { capture_.Clear(); }
 
  private:
-  int saved_threshold_;
+  logtest::LogRecordCapture capture_;
 };
 
 // One entry as the host received it.
