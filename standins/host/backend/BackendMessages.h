@@ -26,6 +26,9 @@ constexpr const char kMsgBadAmount[] = "委托数量必须大于0";
 constexpr const char kMsgBadPrice[] = "委托价格必须大于0";
 constexpr const char kMsgOffGrid[] = "委托价格不是最小变动价位的整数倍";
 constexpr const char kMsgOutsideLimits[] = "委托价格超出当日涨跌停价格";
+// A closing order (leg) asks for more than the position can close now;
+// the amount it could still close follows the words.
+constexpr const char kMsgCloseExceedsEnable[] = "平仓数量超过可用持仓，可用数量：";
 constexpr const char kMsgBuyLeg[] = "买方";
 constexpr const char kMsgSaleLeg[] = "卖方";
 

@@ -4,7 +4,9 @@
 //
 // Each order named (once, however often the request repeats it) that is
 // still live moves to its cancelled status (OrderStatus.h), a combined
-// order with its legs; the cause of the request is kept.  Orders that are
+// order with its legs; the cause of the request is kept.  A cancelled
+// closing order (or leg) releases the frozen amount of its untraded rest
+// (Positions.h).  Orders that are
 // unknown, already final, of another market, or (Shenzhen, financial
 // futures) not of the request's operator or asset unit are left alone and
 // named in the message, with the verdict kBackendCancelIncomplete.  A

@@ -1,6 +1,7 @@
 #include "backend/OrderBook.h"
 
 #include "backend/OrderStatus.h"
+#include "backend/Positions.h"
 
 namespace host {
 namespace {
@@ -38,13 +39,17 @@ const char kFindCombiByReportSql[] =
 const char kLegAssetsSql[] =
     "select l_asset_id from tentrusts where l_batch_serial_no = ?1 and c_market_no = ?2";
 
+// Both select: serial, business amount, status, entrust amount, direction,
+// combi, inter code.
 const char kSingleForCancelSql[] =
-    "select l_entrust_serial_no, l_business_amount, c_entrust_status from tentrusts "
+    "select l_entrust_serial_no, l_business_amount, c_entrust_status, l_entrust_amount, "
+    "c_entrust_direction, l_basecombi_id, vc_inter_code from tentrusts "
     "where l_entrust_serial_no = ?1";
 const char kLegsForCancelSql[] =
-    "select t.l_entrust_serial_no, t.l_business_amount, t.c_entrust_status from tentrusts t, "
-    "tentrustscombi d where d.l_entrust_serial_no = ?1 and t.l_batch_serial_no = ?1 "
-    "and t.c_market_no = d.c_market_no";
+    "select t.l_entrust_serial_no, t.l_business_amount, t.c_entrust_status, "
+    "t.l_entrust_amount, t.c_entrust_direction, t.l_basecombi_id, t.vc_inter_code "
+    "from tentrusts t, tentrustscombi d where d.l_entrust_serial_no = ?1 "
+    "and t.l_batch_serial_no = ?1 and t.c_market_no = d.c_market_no";
 const char kCancelEntrustSql[] =
     "update tentrusts set c_entrust_status = ?2, "
     "l_cancel_amount = l_entrust_amount - l_business_amount, vc_revoke_cause = ?3 "
@@ -89,19 +94,26 @@ bool InsertLeg(TradingDatabase* database, const OrderEntry& entry, const Checked
   return true;
 }
 
-// Moves the rows `select` finds (serial, business amount, status) that are
-// live to their cancelled status.  `*traded` tells whether any of the
-// rows traded.
+// Moves the rows `select` finds (the columns of the ...ForCancelSql
+// statements) that are live to their cancelled status; a closing row
+// releases the frozen amount of its untraded rest.  `*traded` tells
+// whether any of the rows traded.
 bool CancelRows(TradingDatabase* database, SqlStatement* select, const std::string& cause,
                 bool* traded, std::string* error) {
   struct Leg {
     std::int64_t serial;
     std::int64_t business;
     std::string status;
+    std::int64_t amount;
+    std::string direction;
+    std::int64_t combi;
+    std::string inter_code;
   };
   std::vector<Leg> legs;
   while (select->Next()) {
-    legs.push_back(Leg{select->Integer(0), select->Integer(1), select->Text(2)});
+    legs.push_back(Leg{select->Integer(0), select->Integer(1), select->Text(2),
+                       select->Integer(3), select->Text(4), select->Integer(5),
+                       select->Text(6)});
   }
   if (!Check(*select, error)) return false;
   *traded = false;
@@ -112,6 +124,12 @@ bool CancelRows(TradingDatabase* database, SqlStatement* select, const std::stri
     update.Reset();
     update.Bind(1, leg.serial).Bind(2, StatusText(CancelledStatus(leg.business))).Bind(3, cause);
     if (!update.Run()) return Check(update, error);
+    const char* flag = ClosedPosition(leg.direction);
+    if (flag != nullptr &&
+        !ReleasePosition(database, PositionKey{leg.combi, leg.inter_code, flag},
+                         leg.amount - leg.business, error)) {
+      return false;
+    }
   }
   return true;
 }

@@ -1,5 +1,5 @@
 // The writes of the order and cancel services on tentrusts and
-// tentrustscombi.  Every function runs inside the caller's transaction
+// tentrustscombi (and, for cancels of closing orders, on tunitstock).  Every function runs inside the caller's transaction
 // (TradingDatabase::Begin) and returns false with `*error` when a
 // statement fails; the caller then rolls the whole request back.
 //
@@ -65,6 +65,8 @@ bool FindCombinedOrderByReport(TradingDatabase* database, std::int64_t report_se
                                std::string* error);
 
 // Cancels the live single order `serial` (final status by what traded).
+// A cancelled closing order or leg releases the frozen amount of what it
+// did not trade (Positions.h).
 bool CancelSingleOrder(TradingDatabase* database, std::int64_t serial, const std::string& cause,
                        std::string* error);
 // Cancels the live legs of the combined order `serial` and moves the

@@ -1,10 +1,12 @@
 #include "backend/OrderChecker.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "backend/BackendMessages.h"
 #include "backend/PacketValues.h"
+#include "backend/Positions.h"
 #include "backend/TradingLayout.h"
 
 namespace host {
@@ -69,6 +71,30 @@ std::string CheckLeg(const OrderLeg& leg, const Instrument& instrument) {
 bool Failed(const SqlStatement& statement, std::string* db_error) {
   if (statement.ok()) return false;
   *db_error = statement.error();
+  return true;
+}
+
+// Checks a closing `leg` against what its position can still close, less
+// `*taken_long` / `*taken_short` that earlier legs of the same order use,
+// and adds the leg's amount to them.  Returns false only when the database
+// fails; `*reason` is empty when the leg passes (or does not close).
+bool CheckCloseLeg(TradingDatabase* database, std::int64_t combi_id, const std::string& inter_code,
+                   const OrderLeg& leg, std::int64_t* taken_long, std::int64_t* taken_short,
+                   std::string* reason, std::string* db_error) {
+  reason->clear();
+  const char* flag = ClosedPosition(leg.direction);
+  if (flag == nullptr) return true;
+  PositionAmounts amounts;
+  if (!ReadPosition(database, PositionKey{combi_id, inter_code, flag}, &amounts, db_error)) {
+    return false;
+  }
+  std::int64_t* taken = flag == std::string(kLongPosition) ? taken_long : taken_short;
+  const std::int64_t left = std::max<std::int64_t>(0, amounts.Enable() - *taken);
+  if (leg.amount > left) {
+    *reason = kMsgCloseExceedsEnable + std::to_string(left);
+    return true;
+  }
+  *taken += leg.amount;
   return true;
 }
 
@@ -185,6 +211,25 @@ bool CheckOrder(TradingDatabase* database, const OrderEntry& entry, const std::s
     const bool found = select.Next();
     if (Failed(select, db_error)) return false;
     if (found && select.Integer(0) > 0) order.multiple = static_cast<double>(select.Integer(0));
+  }
+  std::int64_t taken_long = 0, taken_short = 0;
+  if (!CheckCloseLeg(database, order.combi_id, instrument.inter_code, entry.buy, &taken_long,
+                     &taken_short, &leg_reason, db_error)) {
+    return false;
+  }
+  if (!leg_reason.empty()) {
+    *reason = entry.combined ? kMsgBuyLeg + leg_reason : leg_reason;
+    return true;
+  }
+  if (entry.combined) {
+    if (!CheckCloseLeg(database, order.combi_id, instrument.inter_code, entry.sale, &taken_long,
+                       &taken_short, &leg_reason, db_error)) {
+      return false;
+    }
+    if (!leg_reason.empty()) {
+      *reason = kMsgSaleLeg + leg_reason;
+      return true;
+    }
   }
   order.scheme_id = scheme->id;
   order.asset_id = scheme->asset_id;

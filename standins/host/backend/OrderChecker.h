@@ -1,10 +1,18 @@
 // The checks of one order against the trading database: the accounts and
 // combi of a market-making scheme of the order's market (fund, stockholder,
-// operator, and for combined orders asset unit and seat), a known and trading report code of that
-// market among the scheme's options, and per leg a direction V/Y/X/W, an
-// amount above 0 and a price above 0, on the instrument's tick grid and
-// inside the day's limit prices.  The first check that fails gives the
-// reason.
+// operator, and for combined orders asset unit and seat), a known and
+// trading report code of that market among the scheme's options, per leg a
+// direction V/Y/X/W, an amount above 0 and a price above 0, on the
+// instrument's tick grid and inside the day's limit prices, and last, per
+// closing leg (Y, W), an amount within the enable amount of the position it
+// closes (Positions.h: the combi's short position for Y, its long one for
+// W).  The first check that fails gives the reason.
+//
+// The enable amount is read from the database, so the closing orders
+// accepted before in the same request (and frozen there) have already
+// taken their share.  A combined order is one order: each of its closing
+// legs is checked (two legs closing the same side count together), and
+// when either leg fails the whole order fails with that leg's reason.
 #ifndef STANDINS_HOST_BACKEND_ORDERCHECKER_H_
 #define STANDINS_HOST_BACKEND_ORDERCHECKER_H_
 

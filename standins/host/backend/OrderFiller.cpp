@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "backend/OrderStatus.h"
+#include "backend/Positions.h"
 #include "backend/TradingDatabase.h"
 #include "backend/TradingLayout.h"
 
@@ -14,8 +15,6 @@ namespace {
 
 constexpr double kTolerance = 1e-9;
 constexpr int kQuoteLevels = 5;
-constexpr char kLongPosition[] = "g";
-constexpr char kShortPosition[] = "h";
 
 const char kLiveOrdersSql[] =
     "select l_entrust_serial_no, l_batch_serial_no, vc_inter_code, vc_report_code, c_market_no, "
@@ -31,13 +30,6 @@ const char kQuoteSql[] =
 const char kFillOrderSql[] =
     "update tentrusts set l_business_amount = ?2, en_business_price = ?3, c_entrust_status = ?4 "
     "where l_entrust_serial_no = ?1";
-const char kEnsurePositionSql[] =
-    "insert or ignore into tunitstock (l_basecombi_id, vc_inter_code, c_position_flag, "
-    "l_fund_id, l_asset_id, vc_stockholder_id) values (?1, ?2, ?3, ?4, ?5, ?6)";
-const char kMovePositionSql[] =
-    "update tunitstock set l_current_amount = l_current_amount + ?4, "
-    "l_frozen_amount = l_frozen_amount - min(l_frozen_amount, ?5) "
-    "where l_basecombi_id = ?1 and vc_inter_code = ?2 and c_position_flag = ?3";
 const char kCombiLegsSql[] =
     "select l_entrust_amount, l_business_amount from tentrusts "
     "where l_batch_serial_no = ?1 and c_market_no = ?2";
@@ -74,14 +66,6 @@ struct Book {
 
 bool IsBuy(const std::string& direction) {
   return direction == kBuyToOpen || direction == kBuyToClose;
-}
-bool IsOpening(const std::string& direction) {
-  return direction == kBuyToOpen || direction == kSellToOpen;
-}
-
-// The position a fill of `direction` moves.
-const char* PositionOf(const std::string& direction) {
-  return (direction == kBuyToOpen || direction == kSellToClose) ? kLongPosition : kShortPosition;
 }
 
 bool Fail(const SqlStatement& statement, std::string* error) {
@@ -120,23 +104,22 @@ std::int64_t Take(std::vector<Level>* levels, bool buy, double price, std::int64
 
 bool MovePosition(TradingDatabase* database, const LiveOrder& order, std::int64_t fill,
                   std::string* error) {
-  const std::string flag = PositionOf(order.direction);
-  SqlStatement ensure(database, kEnsurePositionSql);
-  ensure.Bind(1, order.combi)
-      .Bind(2, order.inter_code)
-      .Bind(3, flag)
-      .Bind(4, order.fund)
-      .Bind(5, order.asset)
-      .Bind(6, order.stockholder);
-  if (!ensure.Run()) return Fail(ensure, error);
-  const bool opening = IsOpening(order.direction);
-  SqlStatement move(database, kMovePositionSql);
-  move.Bind(1, order.combi)
-      .Bind(2, order.inter_code)
-      .Bind(3, flag)
-      .Bind(4, opening ? fill : -fill)
-      .Bind(5, opening ? std::int64_t{0} : fill);
-  if (!move.Run()) return Fail(move, error);
+  return RecordFill(database, order.combi, order.inter_code, order.direction,
+                    PositionOwner{order.fund, order.asset, order.stockholder}, fill, error);
+}
+
+// How much of `left` the order may trade: a closing order at most what its
+// position holds now (the fills before it in the cycle included).
+bool Tradable(TradingDatabase* database, const LiveOrder& order, std::int64_t left,
+              std::int64_t* tradable, std::string* error) {
+  *tradable = left;
+  const char* flag = ClosedPosition(order.direction);
+  if (flag == nullptr) return true;
+  PositionAmounts amounts;
+  if (!ReadPosition(database, PositionKey{order.combi, order.inter_code, flag}, &amounts, error)) {
+    return false;
+  }
+  *tradable = std::min(left, std::max<std::int64_t>(0, amounts.current));
   return true;
 }
 
@@ -186,8 +169,11 @@ bool FillCycle(TradingDatabase* database, FillSummary* summary, std::string* err
     }
     if (!known[key]) continue;
     Book& book = books[key];
+    std::int64_t tradable = 0;
+    if (!Tradable(database, order, left, &tradable, error)) return false;
+    if (tradable <= 0) continue;
     const bool buy = IsBuy(order.direction);
-    const std::int64_t fill = Take(buy ? &book.offers : &book.bids, buy, order.price, left);
+    const std::int64_t fill = Take(buy ? &book.offers : &book.bids, buy, order.price, tradable);
     if (fill <= 0) continue;
     const std::int64_t business = order.business + fill;
     SqlStatement update(database, kFillOrderSql);

@@ -7,14 +7,17 @@
 // (orders are served oldest first).  Orders trade at their own price.
 // Each fill adds to the order's l_business_amount, moves it to partly
 // filled or filled (OrderStatus.h; a combined order follows its legs) and
-// updates the combi's position in tunitstock:
+// updates the combi's position in tunitstock (Positions.h):
 //   V buy to open    long  'g' current + fill
 //   X sell to open   short 'h' current + fill
-//   Y buy to close   short 'h' current - fill
-//   W sell to close  long  'g' current - fill
-// A closing fill also releases as much of the position's frozen amount as
-// it traded; unfrozen amounts are left alone.  A missing position row is
-// created.  One cycle is one transaction.
+//   Y buy to close   short 'h' current - fill, frozen - fill
+//   W sell to close  long  'g' current - fill, frozen - fill
+// so an opening fill raises the enable amount and a closing fill spends
+// what its order froze; unfrozen amounts are left alone.  A closing order
+// trades at most the current amount of its position, so no fill takes a
+// position below 0 (an order the order services accepted never meets that
+// limit; one stored by other means may, and its rest stays live).  A
+// missing position row is created.  One cycle is one transaction.
 #ifndef STANDINS_HOST_BACKEND_ORDERFILLER_H_
 #define STANDINS_HOST_BACKEND_ORDERFILLER_H_
 

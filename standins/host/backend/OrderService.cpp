@@ -9,6 +9,7 @@
 #include "backend/OrderBook.h"
 #include "backend/OrderChecker.h"
 #include "backend/OrderRequestReader.h"
+#include "backend/Positions.h"
 #include "backend/ServiceReply.h"
 #include "backend/TradingDatabase.h"
 
@@ -20,6 +21,22 @@ constexpr char kDirectionJoiner[] = "/";
 bool AboveWarning(const OrderLeg& leg, double multiple, double warning_notional) {
   return warning_notional > 0.0 &&
          leg.price * static_cast<double>(leg.amount) * multiple > warning_notional;
+}
+
+// Freezes what the closing legs of the accepted `entry` ordered.
+bool FreezeClosingLegs(TradingDatabase* database, const OrderEntry& entry,
+                       const CheckedOrder& checked, std::string* error) {
+  const OrderLeg* legs[] = {&entry.buy, entry.combined ? &entry.sale : nullptr};
+  for (const OrderLeg* leg : legs) {
+    if (leg == nullptr) continue;
+    const char* flag = ClosedPosition(leg->direction);
+    if (flag == nullptr) continue;
+    if (!FreezePosition(database, PositionKey{checked.combi_id, checked.inter_code, flag},
+                        leg->amount, error)) {
+      return false;
+    }
+  }
+  return true;
 }
 
 std::string RiskRemark(const std::vector<EntrustResult>& results) {
@@ -61,7 +78,11 @@ bool PlaceOrders(TradingDatabase* database, const std::string& market,
     if (!CheckOrder(database, entry, market, &checked, &result.reason, error)) return false;
     if (!result.reason.empty()) {
       result.failed = true;
-    } else if (entry.combined) {
+      results->push_back(std::move(result));
+      continue;
+    }
+    if (!FreezeClosingLegs(database, entry, checked, error)) return false;
+    if (entry.combined) {
       if (!StoreCombinedOrder(database, entry, checked, stamp, &numbers, &result.serial, error)) {
         return false;
       }

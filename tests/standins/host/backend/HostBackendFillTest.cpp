@@ -72,7 +72,9 @@ TEST_F(HostBackendFills, OrdersTradeThroughTheQuoteOldestFirstAndMoveThePosition
   EXPECT_EQ(Number(p + o.step),
             Number(std::stod(Query("select en_business_price from tentrusts "
                                    "where l_entrust_serial_no = 1")[0][0])));
-  EXPECT_EQ(Rows({{"g", "28", "1", "0"}, {"h", "21", "0", "0"}}),
+  // W 4 froze 4 when it was accepted and its fill spent them: the demo's
+  // 5 stay frozen.
+  EXPECT_EQ(Rows({{"g", "28", "5", "0"}, {"h", "21", "0", "0"}}),
             Query("select c_position_flag, l_current_amount, l_frozen_amount, l_unfrozen_amount "
                   "from tunitstock where l_basecombi_id = 1001 and vc_inter_code = '" +
                   o.inter_code + "' order by 1"));

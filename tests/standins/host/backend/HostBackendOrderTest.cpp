@@ -31,6 +31,10 @@ class HostBackendOrders : public BackendTest {};
 TEST_F(HostBackendOrders, ShanghaiStoresEveryOrderLiveAndAnswersOneLinePerRow) {
   const Option a = OptionOf("1", 0);
   const Option b = OptionOf("1", 3);
+  // Positions for the two closing orders on b.
+  Exec("insert into tunitstock (l_basecombi_id, vc_inter_code, c_position_flag, "
+       "l_current_amount) values (1001, '" + b.inter_code + "', 'h', 4), (1001, '" +
+       b.inter_code + "', 'g', 5)");
   const Reply reply = Call(kFunctionShanghaiOrder,
                            ShanghaiRequest({ShanghaiRow(a, "V", 2, a.good_price()),
                                             ShanghaiRow(a, "X", 3, a.good_price() + a.step),
