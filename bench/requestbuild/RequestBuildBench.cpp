@@ -4,7 +4,8 @@
 // packing of the 4,000 orders into a host message object (its release, the
 // caller's, is not timed).  At the INFO threshold, and at DEBUG with the
 // records written to a real log file; the same build without the guards;
-// and the packing step alone.
+// the packing step alone; and the guards alone, with the box guard by
+// itself.
 #include <unistd.h>
 
 #include <filesystem>
@@ -119,6 +120,45 @@ void BM_PackOnly(benchmark::State& state) {
   SetLogThreshold(saved);
 }
 BENCHMARK(BM_PackOnly)->Unit(benchmark::kMillisecond);
+
+// The guards alone at INFO, on the priced lists of one build (without the
+// guards), restored before every run: the pairing, both guards with their
+// revalidations, and then the box guard by itself.
+void RunGuards(benchmark::State& state, bool boxOnly) {
+  requestbench::BenchScheme scheme;
+  const int saved = GetLogThreshold();
+  SetLogThreshold(static_cast<int>(LogLevel::kInfo));
+  CPriceModify& strategy = scheme.strategy();
+  strategy.param().PreventArbitrage = 0;
+  if (!scheme.ok() || strategy.PrepareEntrustList() != 0) {
+    SetLogThreshold(saved);
+    state.SkipWithError("lists not built");
+    return;
+  }
+  const EntrustInfoMap priced = strategy.sh_entrust();
+  strategy.MatchCallToPutList();
+  for (auto _ : state) {
+    state.PauseTiming();
+    strategy.sh_entrust() = priced;
+    state.ResumeTiming();
+    if (boxOnly) {
+      strategy.PreventBoxtypeArbitrage(strategy.sh_entrust());
+    } else {
+      strategy.MatchCallToPutList();
+      strategy.GuardArbitrage();
+    }
+  }
+  SetLogThreshold(saved);
+  if (strategy.call_put().size() != static_cast<size_t>(requestbench::kPairs)) {
+    state.SkipWithError("the scheme is not 1,000 pairs");
+  }
+}
+
+void BM_GuardsOnly(benchmark::State& state) { RunGuards(state, false); }
+BENCHMARK(BM_GuardsOnly)->Unit(benchmark::kMillisecond);
+
+void BM_BoxGuardOnly(benchmark::State& state) { RunGuards(state, true); }
+BENCHMARK(BM_BoxGuardOnly)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
