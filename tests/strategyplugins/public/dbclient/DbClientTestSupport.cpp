@@ -1,7 +1,5 @@
 #include "DbClientTestSupport.h"
 
-
-#include "log/Logging.h"
 #include "openapi/OpenApiHost.h"
 #include "platform/dynamic_library.h"
 #include "platform/environment.h"
@@ -31,7 +29,6 @@ platform::LibraryHandle Qrydll() {
 struct Captured {
   platform::Mutex mutex;
   std::vector<HostEntry> entries;
-  std::vector<std::string> records;
 };
 
 Captured& Capture() {
@@ -49,11 +46,6 @@ int KeepEntry(void*, int handle, char type, const char* title, const char* messa
   platform::MutexLock lock(&Capture().mutex);
   Capture().entries.push_back(HostEntry{handle, type, title, message});
   return 0;
-}
-
-void KeepRecord(const char* data, int length) {
-  platform::MutexLock lock(&Capture().mutex);
-  Capture().records.emplace_back(data, static_cast<std::size_t>(length));
 }
 
 bool Contains(const std::string& text, const std::string& part) {
@@ -80,14 +72,11 @@ ScopedVariable::~ScopedVariable() {
   }
 }
 
-HostAndLogCapture::HostAndLogCapture() : saved_threshold_(GetLogThreshold()) {
+HostAndLogCapture::HostAndLogCapture() {
   {
     platform::MutexLock lock(&Capture().mutex);
     Capture().entries.clear();
-    Capture().records.clear();
   }
-  SetLogThreshold(1);
-  SetLogOutput(KeepRecord);
   PvHostCallbacks callbacks{};
   callbacks.schemaParameter = NoDocument;
   callbacks.writeEventLog = KeepEntry;
@@ -96,18 +85,11 @@ HostAndLogCapture::HostAndLogCapture() : saved_threshold_(GetLogThreshold()) {
 
 HostAndLogCapture::~HostAndLogCapture() {
   if (attached_) PvHostDetach();
-  ResetLogHooks();
-  SetLogThreshold(saved_threshold_);
 }
 
 std::vector<HostEntry> HostAndLogCapture::entries() const {
   platform::MutexLock lock(&Capture().mutex);
   return Capture().entries;
-}
-
-std::vector<std::string> HostAndLogCapture::records() const {
-  platform::MutexLock lock(&Capture().mutex);
-  return Capture().records;
 }
 
 std::vector<std::string> HostAndLogCapture::error_records() const {

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "LegacyLogCapture.h"
+#include "LogRecordCapture.h"
 #include "ScratchDirectory.h"
 
 namespace dbclienttest {
@@ -64,12 +65,12 @@ class HostAndLogCapture {
   HostAndLogCapture& operator=(const HostAndLogCapture&) = delete;
 
   std::vector<HostEntry> entries() const;
-  std::vector<std::string> records() const;
+  std::vector<std::string> records() const { return log_.records(); }
   // The records whose level is ERROR.
   std::vector<std::string> error_records() const;
 
  private:
-  int saved_threshold_;
+  logtest::LogRecordCapture log_;
   bool attached_;
 };
 
