@@ -400,6 +400,7 @@ int Simulation::Run() {
   }
   report.files = FilesOfRun(folder, host_config_path);
   report.files.user_host_config = user_config_path;
+  report.resources.host_peak_rss_kib = host.peak_resident_kib();
   out_(FormatSummary(report, Display));
 
   if (end.interrupted) return kExitInterrupted;

@@ -1,5 +1,7 @@
 #include "SummaryReport.h"
 
+#include <cstdio>
+
 #include <algorithm>
 
 namespace sim {
@@ -9,6 +11,7 @@ const char kSchemesHeading[] = "-- Schemes --";
 const char kMarketHeading[] = "-- Market --";
 const char kEventLogHeading[] = "-- Event log --";
 const char kFilesHeading[] = "-- Files --";
+const char kResourcesHeading[] = "-- Resources --";
 const char kBelowZeroNote[] =
     "(below zero: closing orders beyond the position were accepted and filled)";
 const char kNoOrdersLine[] =
@@ -22,6 +25,13 @@ std::string Counts(const TypeCounts& counts) {
                      std::to_string(counts.warning) + ", '3' failure " +
                      std::to_string(counts.failure);
   if (counts.other > 0) text += ", other types " + std::to_string(counts.other);
+  return text;
+}
+
+// 12,345 KiB as "12.1 MiB (12345 KiB)".
+std::string Kibibytes(long long kib) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.1f MiB (%lld KiB)", static_cast<double>(kib) / 1024.0, kib);
   return text;
 }
 
@@ -174,6 +184,10 @@ std::string FormatSummary(const RunReport& report, const DisplayText& display) {
   }
   out += "  host console:        " + files.host_console + "\n";
   out += "  market-data console: " + files.mdserver_console + "\n";
+  out += std::string("\n") + kResourcesHeading + "\n";
+  const long long peak = report.resources.host_peak_rss_kib;
+  out += "  host peak RSS:       " +
+         (peak >= 0 ? Kibibytes(peak) : std::string("not known (the host was not reaped)")) + "\n";
   return out;
 }
 

@@ -22,6 +22,7 @@ extern const char kSchemesHeading[];
 extern const char kMarketHeading[];
 extern const char kEventLogHeading[];
 extern const char kFilesHeading[];
+extern const char kResourcesHeading[];
 // The note after a position that went below zero.
 extern const char kBelowZeroNote[];
 // The line of a run in which no order reached the database.
@@ -43,6 +44,13 @@ struct RunFilesReport {
   std::vector<std::string> plugin_logs;
 };
 
+// What the run's processes used.
+struct RunResourcesReport {
+  // The host process's peak resident set in KiB (it holds the plug-in, its
+  // database client and the host's back end); -1 when not known.
+  long long host_peak_rss_kib = -1;
+};
+
 struct RunReport {
   std::string outcome;                     // one line: how the run ended
   std::map<int, std::string> cycles;       // by host handle
@@ -51,6 +59,7 @@ struct RunReport {
   MarketTally market;                      // the market's fills and quote requests
   EventLogTally events;
   RunFilesReport files;
+  RunResourcesReport resources;
 };
 
 using DisplayText = std::function<std::string(const std::string& gbk)>;

@@ -62,12 +62,18 @@ class ChildProcess {
   bool running() const { return pid_ > 0 && !reaped_; }
   int pid() const { return pid_; }
 
+  // The most memory the child held resident at any time, in KiB, as the
+  // system reports it when the child is reaped (its own peak, including
+  // any children it waited for); -1 until then or when it was not told.
+  long long peak_resident_kib() const { return peak_resident_kib_; }
+
  private:
   void CloseStdin();
 
   int pid_ = -1;
   bool reaped_ = false;
   int exit_code_ = -1;
+  long long peak_resident_kib_ = -1;
   int output_fd_ = -1;
   int stdin_fd_ = -1;
   std::string pending_;  // captured output not yet returned as a line

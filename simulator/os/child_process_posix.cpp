@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -174,6 +175,7 @@ bool ChildProcess::Start(const ChildSpec& spec, std::string* error) {
   pid_ = pid;
   reaped_ = false;
   exit_code_ = -1;
+  peak_resident_kib_ = -1;
   stdin_fd_ = input[1];
   output_fd_ = output[0];
   pending_.clear();
@@ -211,10 +213,15 @@ bool ChildProcess::Exited(int* exit_code) {
   if (pid_ <= 0) return false;
   if (!reaped_) {
     int status = 0;
-    const pid_t done = ::waitpid(pid_, &status, WNOHANG);
+    // wait4 reaps like waitpid and also gives the child's resource usage;
+    // on Linux ru_maxrss is its peak resident set in KiB.
+    struct rusage usage;
+    std::memset(&usage, 0, sizeof usage);
+    const pid_t done = ::wait4(pid_, &status, WNOHANG, &usage);
     if (done == pid_) {
       reaped_ = true;
       exit_code_ = StatusToExitCode(status);
+      if (usage.ru_maxrss > 0) peak_resident_kib_ = static_cast<long long>(usage.ru_maxrss);
     } else if (done < 0 && errno == ECHILD) {
       reaped_ = true;
     }

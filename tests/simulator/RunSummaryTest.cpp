@@ -220,4 +220,24 @@ TEST_F(SimulatorRunSummary, TheMarketSectionTellsFillsRequestsAndWhatWasNotDone)
       << text;
 }
 
+// The host's peak resident set closes the summary, after the files; an
+// unknown peak says so rather than showing a number.
+TEST_F(SimulatorRunSummary, TheResourcesSectionTellsTheHostsPeakResidentSet) {
+  sim::RunReport report;
+  report.schemes = summaries_;
+  report.resources.host_peak_rss_kib = 12800;
+  auto same = [](const std::string& text) { return text; };
+  std::string text = sim::FormatSummary(report, same);
+  const std::size_t resources = text.find(std::string(sim::kResourcesHeading) + "\n");
+  ASSERT_NE(std::string::npos, resources) << text;
+  EXPECT_LT(text.find(sim::kFilesHeading), resources);
+  EXPECT_NE(std::string::npos, text.find("  host peak RSS:       12.5 MiB (12800 KiB)\n", resources))
+      << text;
+
+  report.resources.host_peak_rss_kib = -1;
+  text = sim::FormatSummary(report, same);
+  EXPECT_NE(std::string::npos, text.find("  host peak RSS:       not known", resources)) << text;
+  EXPECT_EQ(std::string::npos, text.find("KiB)")) << text;
+}
+
 }  // namespace

@@ -121,6 +121,14 @@ TEST(SimulatorRun, AShortRunOfTheShippedSchemesEndsWithItsSummary) {
       << outcome.output;
   EXPECT_GE(std::stoi(market[1].str()), 1) << outcome.output;
   EXPECT_EQ(std::string::npos, outcome.output.find("not done:")) << outcome.output;
+  // The host was reaped by the simulator, which tells its peak resident
+  // set: at least the plug-in and the host program's own pages.
+  EXPECT_NE(std::string::npos, outcome.output.find(sim::kResourcesHeading)) << outcome.output;
+  std::smatch peak;
+  ASSERT_TRUE(std::regex_search(outcome.output, peak,
+                                std::regex("host peak RSS: +[0-9]+\\.[0-9] MiB \\(([0-9]+) KiB\\)")))
+      << outcome.output;
+  EXPECT_GT(std::stoll(peak[1].str()), 1024) << outcome.output;
 }
 
 TEST(SimulatorRun, RunsTheUsersHostConfigurationOnACopyOfTheUsersDatabase) {
