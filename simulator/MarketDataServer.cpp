@@ -30,14 +30,14 @@ bool MarketDataServer::Start(const std::string& program, const std::string& inst
                              std::uint64_t seed, const std::string& password,
                              const std::string& console_file, std::string* error) {
   console_file_ = console_file;
-  ChildSpec spec;
-  spec.argv = {program, "--host", kLoopbackAddress, "--port", "0", "--instruments", instruments,
+  ChildSpec launch;
+  launch.argv = {program, "--host", kLoopbackAddress, "--port", "0", "--instruments", instruments,
                "--seed", std::to_string(seed), "--password-env", kTuxedoPasswordVariable,
                "--exit-on-stdin-eof"};
-  spec.environment = {{kTuxedoPasswordVariable, password}};
-  spec.capture_output = true;
-  spec.stdin_pipe = true;
-  if (!process_.Start(spec, error)) return false;
+  launch.environment = {{kTuxedoPasswordVariable, password}};
+  launch.capture_output = true;
+  launch.stdin_pipe = true;
+  if (!process_.Start(launch, error)) return false;
   const int64_t deadline = platform::CurrentClock()->NowMicros() / 1000 + kStartTimeoutMs;
   std::string port;
   while (platform::CurrentClock()->NowMicros() / 1000 < deadline) {

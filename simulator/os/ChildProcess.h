@@ -39,7 +39,7 @@ class ChildProcess {
 
   // Starts the child.  Returns false with a message naming the program when
   // it cannot be started (no such file, not executable, no resources).
-  bool Start(const ChildSpec& spec, std::string* error);
+  bool Start(const ChildSpec& launch, std::string* error);
 
   // Reads one line of the captured output, waiting at most `timeout_ms`.
   // Returns false on time-out or when the output ended.

@@ -44,8 +44,8 @@ void CloseFd(int* fd) {
 
 // The child's environment: the simulator's, with the ChildSpec's variables
 // added or replaced.
-std::vector<std::string> ChildEnvironment(const ChildSpec& spec) {
-  std::map<std::string, std::string> overrides(spec.environment.begin(), spec.environment.end());
+std::vector<std::string> ChildEnvironment(const ChildSpec& launch) {
+  std::map<std::string, std::string> overrides(launch.environment.begin(), launch.environment.end());
   std::vector<std::string> entries;
   for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
     std::string text = *entry;
@@ -65,7 +65,7 @@ std::vector<char*> Pointers(std::vector<std::string>* texts) {
 
 // In the child, after fork: only async-signal-safe calls.  Reports a
 // failure through `report_fd` as the errno value and ends.
-[[noreturn]] void ExecChild(const ChildSpec& spec, char* const* argv, char* const* envp,
+[[noreturn]] void ExecChild(const ChildSpec& launch, char* const* argv, char* const* envp,
                             int stdin_fd, int output_fd, int report_fd) {
   ::setpgid(0, 0);
 #ifdef __linux__
@@ -83,7 +83,7 @@ std::vector<char*> Pointers(std::vector<std::string>* texts) {
   int error = 0;
   if (::dup2(stdin_fd, 0) < 0 || ::dup2(output_fd, 1) < 0 || ::dup2(output_fd, 2) < 0) {
     error = errno;
-  } else if (!spec.working_directory.empty() && ::chdir(spec.working_directory.c_str()) != 0) {
+  } else if (!launch.working_directory.empty() && ::chdir(launch.working_directory.c_str()) != 0) {
     error = errno;
   } else {
     ::execve(argv[0], argv, envp);
@@ -104,14 +104,14 @@ ChildProcess::~ChildProcess() {
   CloseFd(&stdin_fd_);
 }
 
-bool ChildProcess::Start(const ChildSpec& spec, std::string* error) {
-  if (spec.argv.empty()) {
+bool ChildProcess::Start(const ChildSpec& launch, std::string* error) {
+  if (launch.argv.empty()) {
     *error = "no program to start";
     return false;
   }
-  const std::string& program = spec.argv[0];
-  std::vector<std::string> arguments = spec.argv;
-  std::vector<std::string> environment = ChildEnvironment(spec);
+  const std::string& program = launch.argv[0];
+  std::vector<std::string> arguments = launch.argv;
+  std::vector<std::string> environment = ChildEnvironment(launch);
   std::vector<char*> argv = Pointers(&arguments);
   std::vector<char*> envp = Pointers(&environment);
 
@@ -127,15 +127,15 @@ bool ChildProcess::Start(const ChildSpec& spec, std::string* error) {
     *error = message;
     return false;
   };
-  if (spec.stdin_pipe) {
+  if (launch.stdin_pipe) {
     if (::pipe2(input, O_CLOEXEC) != 0) return fail("cannot create a pipe: " + std::string(std::strerror(errno)));
   } else {
     input[0] = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
   }
-  if (spec.capture_output) {
+  if (launch.capture_output) {
     if (::pipe2(output, O_CLOEXEC) != 0) return fail("cannot create a pipe: " + std::string(std::strerror(errno)));
   } else {
-    const char* target = spec.output_file.empty() ? "/dev/null" : spec.output_file.c_str();
+    const char* target = launch.output_file.empty() ? "/dev/null" : launch.output_file.c_str();
     file_fd = ::open(target, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
     if (file_fd < 0) {
       return fail("cannot open " + std::string(target) + ": " + std::strerror(errno));
@@ -147,8 +147,8 @@ bool ChildProcess::Start(const ChildSpec& spec, std::string* error) {
   const pid_t pid = ::fork();
   if (pid < 0) return fail("cannot start " + program + ": " + std::strerror(errno));
   if (pid == 0) {
-    ExecChild(spec, argv.data(), envp.data(), input[0],
-              spec.capture_output ? output[1] : file_fd, report[1]);
+    ExecChild(launch, argv.data(), envp.data(), input[0],
+              launch.capture_output ? output[1] : file_fd, report[1]);
   }
 
   // The parent: also sets the group, so that it is in place before any

@@ -12,12 +12,12 @@ const char kShell[] = "/bin/sh";
 
 TEST(SimulatorChildProcess, PassesVariablesAndCapturesOutput) {
   sim::ChildProcess child;
-  sim::ChildSpec spec;
-  spec.argv = {kShell, "-c", "echo \"[$SIM_TEST_SECRET]\"; exit 7"};
-  spec.environment = {{"SIM_TEST_SECRET", "s3cret"}};
-  spec.capture_output = true;
+  sim::ChildSpec launch;
+  launch.argv = {kShell, "-c", "echo \"[$SIM_TEST_SECRET]\"; exit 7"};
+  launch.environment = {{"SIM_TEST_SECRET", "s3cret"}};
+  launch.capture_output = true;
   std::string error, line;
-  ASSERT_TRUE(child.Start(spec, &error)) << error;
+  ASSERT_TRUE(child.Start(launch, &error)) << error;
   ASSERT_TRUE(child.ReadLine(5000, &line));
   EXPECT_EQ("[s3cret]", line);
   int code = -1;
@@ -28,12 +28,12 @@ TEST(SimulatorChildProcess, PassesVariablesAndCapturesOutput) {
 
 TEST(SimulatorChildProcess, StopInterruptsAndThenKills) {
   sim::ChildProcess polite, stubborn;
-  sim::ChildSpec spec;
-  spec.argv = {kShell, "-c", "exec sleep 30"};
+  sim::ChildSpec launch;
+  launch.argv = {kShell, "-c", "exec sleep 30"};
   std::string error;
-  ASSERT_TRUE(polite.Start(spec, &error)) << error;
-  spec.argv = {kShell, "-c", "trap '' INT; while :; do sleep 1; done"};
-  ASSERT_TRUE(stubborn.Start(spec, &error)) << error;
+  ASSERT_TRUE(polite.Start(launch, &error)) << error;
+  launch.argv = {kShell, "-c", "trap '' INT; while :; do sleep 1; done"};
+  ASSERT_TRUE(stubborn.Start(launch, &error)) << error;
   EXPECT_EQ(128 + SIGINT, polite.Stop(3000));
   EXPECT_EQ(128 + SIGKILL, stubborn.Stop(300));
   EXPECT_FALSE(polite.running());
@@ -42,10 +42,10 @@ TEST(SimulatorChildProcess, StopInterruptsAndThenKills) {
 
 TEST(SimulatorChildProcess, AMissingProgramIsAClearError) {
   sim::ChildProcess child;
-  sim::ChildSpec spec;
-  spec.argv = {"/nonexistent/vexa-host"};
+  sim::ChildSpec launch;
+  launch.argv = {"/nonexistent/vexa-host"};
   std::string error;
-  EXPECT_FALSE(child.Start(spec, &error));
+  EXPECT_FALSE(child.Start(launch, &error));
   EXPECT_NE(std::string::npos, error.find("cannot run /nonexistent/vexa-host")) << error;
   EXPECT_FALSE(child.running());
 }

@@ -31,12 +31,12 @@ template <typename OnLine>
 Outcome RunSimulator(const std::vector<std::string>& args, OnLine on_line) {
   Outcome outcome;
   sim::ChildProcess simulator;
-  sim::ChildSpec spec;
-  spec.argv = {VEXA_SIMULATOR_PROGRAM};
-  spec.argv.insert(spec.argv.end(), args.begin(), args.end());
-  spec.capture_output = true;
+  sim::ChildSpec launch;
+  launch.argv = {VEXA_SIMULATOR_PROGRAM};
+  launch.argv.insert(launch.argv.end(), args.begin(), args.end());
+  launch.capture_output = true;
   std::string error;
-  if (!simulator.Start(spec, &error)) {
+  if (!simulator.Start(launch, &error)) {
     ADD_FAILURE() << error;
     return outcome;
   }
