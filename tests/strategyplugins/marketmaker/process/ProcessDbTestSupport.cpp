@@ -15,19 +15,14 @@ ProcessDbTest::ProcessDbTest() : now_("VEXA_QRYDLL_NOW", kDatabaseNow) {}
 void ProcessDbTest::SetUp() {
   DbClientTest::SetUp();
   if (HasFatalFailure()) return;
-  SeedDatabase();
-  WriteConfig(dbclienttest::kLimitedPassword, "");
-  client_.reset(new CQrySQL(dbclienttest::QrydllFileName(), ConfigPath()));
-  ASSERT_EQ(kResultOk, client_->InitImpProcs());
-  previous_ = SetQrySQLForTesting(client_.get());
-  installed_ = true;
+  ASSERT_NE(nullptr, client_ = InstallDemoDayClient());
   // Connected before a test arms a fault, as by the strategy's queries
   // earlier in a real cycle.
   ASSERT_EQ(kResultOk, client_->ConnectOnFirstUse());
 }
 
 void ProcessDbTest::TearDown() {
-  if (installed_) SetQrySQLForTesting(previous_);
+  DbClientTest::TearDown();
   std::string why;
   EXPECT_TRUE(testhost_.Clean(&why)) << why;
 }

@@ -66,9 +66,7 @@ class ProcessDbTest : public dbclienttest::DbClientTest {
 
   dbclienttest::ScopedVariable now_;
   TestHost testhost_;
-  std::unique_ptr<CQrySQL> client_;
-  CQrySQL* previous_ = nullptr;
-  bool installed_ = false;
+  CQrySQL* client_ = nullptr;
 };
 
 }  // namespace processtest

@@ -1,5 +1,7 @@
 #include "RequestTestSupport.h"
 
+#include "EmptyPricingService.h"
+
 #include <memory>
 #include <variant>
 
@@ -11,17 +13,6 @@
 namespace strategytest {
 namespace {
 
-// The host's pricing service answering without rows: the theoretical
-// prices are not under test here.
-class EmptyPricing final : public host::BackendService {
- public:
-  int Handle(const host::ServiceCall&, const host::Packet&, host::PacketWriter* reply) override {
-    reply->Begin();
-    reply->DeclareColumn("vc_inter_code", 'S', 255, 4);
-    reply->Finish();
-    return 0;
-  }
-};
 
 const char* KindName(const host::Value& value) {
   switch (value.index()) {

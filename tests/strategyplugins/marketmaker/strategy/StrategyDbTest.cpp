@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "EmptyPricingService.h"
 #include "DbClientTestSupport.h"
 #include "common/ResultCodes.h"
 #include "dbclient/QrySQL.h"
@@ -19,6 +20,8 @@
 #include "strategy/StrategyCodes.h"
 
 namespace {
+
+using strategytest::EmptyPricing;
 
 using dbclienttest::HostEntry;
 
@@ -47,16 +50,6 @@ class FixedQuotes final : public IQuoteSource {
   QuoteRecord quote_;
 };
 
-// The host's pricing service answering without rows.
-class EmptyPricing final : public host::BackendService {
- public:
-  int Handle(const host::ServiceCall&, const host::Packet&, host::PacketWriter* reply) override {
-    reply->Begin();
-    reply->DeclareColumn("vc_inter_code", 'S', 255, 4);
-    reply->Finish();
-    return 0;
-  }
-};
 
 class Strategy final : public CStrategyBase {
  public:
@@ -74,12 +67,7 @@ class StrategyDbTest : public dbclienttest::DbClientTest {
   void SetUp() override {
     DbClientTest::SetUp();
     if (HasFatalFailure()) return;
-    SeedDatabase();
-    WriteConfig(dbclienttest::kLimitedPassword, "");
-    client_.reset(new CQrySQL(dbclienttest::QrydllFileName(), ConfigPath()));
-    ASSERT_EQ(kResultOk, client_->InitImpProcs());
-    previous_ = SetQrySQLForTesting(client_.get());
-    installed_ = true;
+    ASSERT_NE(nullptr, client_ = InstallDemoDayClient());
     ASSERT_TRUE(registry_.Register(5016, std::make_unique<EmptyPricing>()));
     param_.iRunStrategy = 2;
     param_.szMarketNo = kMarketNoShanghai;
@@ -92,9 +80,6 @@ class StrategyDbTest : public dbclienttest::DbClientTest {
     }
     strategy_.Init("", &param_, &service_, kHandle);
     strategy_.SetQuoteSource(&quotes_);
-  }
-  void TearDown() override {
-    if (installed_) SetQrySQLForTesting(previous_);
   }
   // The host entries with `title`.
   int EntriesTitled(const std::string& title) const {
@@ -127,9 +112,7 @@ class StrategyDbTest : public dbclienttest::DbClientTest {
 
   // The demo day is 2026-01-05; the database's clock stands there.
   dbclienttest::ScopedVariable now_{"VEXA_QRYDLL_NOW", "2026-01-05 10:00:00"};
-  std::unique_ptr<CQrySQL> client_;
-  CQrySQL* previous_ = nullptr;
-  bool installed_ = false;
+  CQrySQL* client_ = nullptr;
   host::ServiceRegistry registry_;
   host::MisuseReport misuse_;
   host::HostServiceInterface service_{&registry_, &misuse_};

@@ -53,16 +53,11 @@ class ModifierDbFixture : public dbclienttest::DbClientTest {
   void SetUp() override {
     DbClientTest::SetUp();
     if (HasFatalFailure()) return;
-    SeedDatabase();
-    WriteConfig(dbclienttest::kLimitedPassword, "");
-    client_.reset(new CQrySQL(dbclienttest::QrydllFileName(), ConfigPath()));
-    ASSERT_EQ(kResultOk, client_->InitImpProcs());
-    previous_ = SetQrySQLForTesting(client_.get());
-    installed_ = true;
+    ASSERT_NE(nullptr, client_ = InstallDemoDayClient());
     ASSERT_TRUE(registry_.Register(5016, std::make_unique<TheoryPriceTable>(&theory_)));
   }
   void TearDown() override {
-    if (installed_) SetQrySQLForTesting(previous_);
+    DbClientTest::TearDown();
     EXPECT_EQ(service_.created(), service_.destroyed());
   }
 
@@ -105,9 +100,7 @@ class ModifierDbFixture : public dbclienttest::DbClientTest {
 
   std::unique_ptr<dbclienttest::ScopedVariable> now_{
       new dbclienttest::ScopedVariable("VEXA_QRYDLL_NOW", "2026-01-05 10:00:00")};
-  std::unique_ptr<CQrySQL> client_;
-  CQrySQL* previous_ = nullptr;
-  bool installed_ = false;
+  CQrySQL* client_ = nullptr;
   host::ServiceRegistry registry_;
   host::MisuseReport misuse_;
   host::HostServiceInterface service_{&registry_, &misuse_};

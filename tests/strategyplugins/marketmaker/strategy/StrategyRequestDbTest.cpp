@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "EmptyPricingService.h"
 #include "DbClientTestSupport.h"
 #include "common/ResultCodes.h"
 #include "dbclient/QrySQL.h"
@@ -24,6 +25,8 @@
 
 namespace {
 
+using strategytest::EmptyPricing;
+
 constexpr int kHandle = 7;
 
 // Every option reads the same book; quotes are not under test here.
@@ -36,16 +39,6 @@ class FixedQuotes final : public IQuoteSource {
   QuoteRecord quote_;
 };
 
-// The host's pricing service answering without rows.
-class EmptyPricing final : public host::BackendService {
- public:
-  int Handle(const host::ServiceCall&, const host::Packet&, host::PacketWriter* reply) override {
-    reply->Begin();
-    reply->DeclareColumn("vc_inter_code", 'S', 255, 4);
-    reply->Finish();
-    return 0;
-  }
-};
 
 // Builds one candidate per loaded option straight into the list of its
 // market (buy 0.1 / sale 0.2, amounts 1), the candidate of `invalid_code`
@@ -121,12 +114,7 @@ class StrategyRequestDbTest : public dbclienttest::DbClientTest {
   void SetUp() override {
     DbClientTest::SetUp();
     if (HasFatalFailure()) return;
-    SeedDatabase();
-    WriteConfig(dbclienttest::kLimitedPassword, "");
-    client_.reset(new CQrySQL(dbclienttest::QrydllFileName(), ConfigPath()));
-    ASSERT_EQ(kResultOk, client_->InitImpProcs());
-    previous_ = SetQrySQLForTesting(client_.get());
-    installed_ = true;
+    ASSERT_NE(nullptr, client_ = InstallDemoDayClient());
     ASSERT_TRUE(registry_.Register(5016, std::make_unique<EmptyPricing>()));
     param_.dCallMinInterval = 0.0001;
     param_.dPutMinInterval = 0.0001;
@@ -137,7 +125,7 @@ class StrategyRequestDbTest : public dbclienttest::DbClientTest {
     strategy_.SetQuoteSource(&quotes_);
   }
   void TearDown() override {
-    if (installed_) SetQrySQLForTesting(previous_);
+    DbClientTest::TearDown();
     EXPECT_EQ(service_.created(), service_.destroyed());
     EXPECT_TRUE(service_.LeftoverMessages().empty());
   }
@@ -189,9 +177,7 @@ class StrategyRequestDbTest : public dbclienttest::DbClientTest {
   // its quote requests (09:30:00 and 09:31:00, open for 20 seconds) are
   // pending.
   dbclienttest::ScopedVariable now_{"VEXA_QRYDLL_NOW", "2026-01-05 09:30:10"};
-  std::unique_ptr<CQrySQL> client_;
-  CQrySQL* previous_ = nullptr;
-  bool installed_ = false;
+  CQrySQL* client_ = nullptr;
   host::ServiceRegistry registry_;
   host::MisuseReport misuse_;
   host::HostServiceInterface service_{&registry_, &misuse_};

@@ -1,5 +1,6 @@
 #include "DbClientTestSupport.h"
 
+#include "common/ResultCodes.h"
 #include "openapi/OpenApiHost.h"
 #include "platform/dynamic_library.h"
 #include "platform/environment.h"
@@ -120,6 +121,27 @@ DbClientTest::~DbClientTest() {
 void DbClientTest::SetUp() {
   ASSERT_NE(Qrydll(), nullptr) << platform::LastLibraryError();
   ASSERT_TRUE(host_->entries().empty());
+}
+
+void DbClientTest::TearDown() {
+  if (process_client_ != nullptr) SetQrySQLForTesting(previous_process_client_);
+}
+
+CQrySQL* DbClientTest::InstallProcessClient() {
+  std::unique_ptr<CQrySQL> client(new CQrySQL(QrydllFileName(), ConfigPath()));
+  EXPECT_EQ(kResultOk, client->InitImpProcs());
+  if (::testing::Test::HasFailure()) return nullptr;
+  CQrySQL* previous = SetQrySQLForTesting(client.get());
+  if (process_client_ == nullptr) previous_process_client_ = previous;
+  process_client_ = std::move(client);
+  return process_client_.get();
+}
+
+CQrySQL* DbClientTest::InstallDemoDayClient() {
+  SeedDatabase();
+  WriteConfig(kLimitedPassword, "");
+  if (::testing::Test::HasFatalFailure()) return nullptr;
+  return InstallProcessClient();
 }
 
 void DbClientTest::SeedDatabase(const SeedAccounts& accounts) {

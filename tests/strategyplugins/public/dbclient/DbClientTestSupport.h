@@ -16,6 +16,7 @@
 #include "LegacyLogCapture.h"
 #include "LogRecordCapture.h"
 #include "ScratchDirectory.h"
+#include "dbclient/QrySQL.h"
 
 namespace dbclienttest {
 
@@ -93,6 +94,8 @@ class DbClientTest : public ::testing::Test {
   ~DbClientTest() override;
 
   void SetUp() override;
+  // Puts the process-wide database client back when the test installed one.
+  void TearDown() override;
 
   // Seeds the demo database "trading.db" in the scratch folder.
   void SeedDatabase(const SeedAccounts& accounts = SeedAccounts());
@@ -106,6 +109,16 @@ class DbClientTest : public ::testing::Test {
   std::string ConfigPath() const;
   std::string DatabasePath() const;
   std::string ReadConfig() const;
+
+  // Creates a client of the fixture's configuration, binds it to the
+  // stand-in and installs it in place of the process-wide client (GetQrySQL)
+  // until TearDown.  Returns it (owned by the fixture), or null after a
+  // failed assertion.
+  CQrySQL* InstallProcessClient();
+
+  // Seeds the demo day, writes its configuration with the limited account
+  // and installs a client of it (InstallProcessClient).
+  CQrySQL* InstallDemoDayClient();
 
   // Arms `count` failures of `kind` with `code` in the stand-in.
   void ArmFault(int kind, int count, int code);
@@ -123,6 +136,10 @@ class DbClientTest : public ::testing::Test {
   ScopedVariable oracle_home_;
   std::unique_ptr<LegacyLogCapture> legacy_;
   std::unique_ptr<HostAndLogCapture> host_;
+
+ private:
+  std::unique_ptr<CQrySQL> process_client_;
+  CQrySQL* previous_process_client_ = nullptr;
 };
 
 // The Oracle home of the fixture, under the scratch folder.

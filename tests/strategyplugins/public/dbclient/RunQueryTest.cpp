@@ -26,19 +26,9 @@ const char kRejectedStatement[] = "select * from tno_such_table";
 // place of the process-wide one.
 class DbClientRunQuery : public DbClientTest {
  protected:
-  void InstallClient() {
-    client_.reset(new CQrySQL(QrydllFileName(), ConfigPath()));
-    ASSERT_EQ(client_->InitImpProcs(), kResultOk);
-    previous_ = SetQrySQLForTesting(client_.get());
-    installed_ = true;
-  }
-  void TearDown() override {
-    if (installed_) SetQrySQLForTesting(previous_);
-  }
+  void InstallClient() { ASSERT_NE(nullptr, client_ = InstallProcessClient()); }
 
-  std::unique_ptr<CQrySQL> client_;
-  CQrySQL* previous_ = nullptr;
-  bool installed_ = false;
+  CQrySQL* client_ = nullptr;
   int handle_ = 7;
 };
 
