@@ -22,13 +22,9 @@
 #include "PluginHost.h"
 #include "PluginTestFixture.h"
 #include "TradingDay.h"
-#include "backend/BackendSettings.h"
-#include "backend/TradingServices.h"
 #include "eventlog/EventLogMessages.h"
 #include "hostapi/HostFunctions.h"
 #include "platform/dynamic_library.h"
-#include "pricing/PricingSettings.h"
-#include "pricing/TheoreticalPriceService.h"
 
 namespace plugintest {
 namespace {
@@ -98,16 +94,7 @@ class PluginFailurePathTest : public PluginTest {
     PluginTest::SetUp();
     if (HasFatalFailure()) return;
     WriteConfig(2, day_->ConfigSections());
-    host::BackendSettings trading;
-    trading.database = day_->database();
-    ASSERT_TRUE(host::RegisterTradingServices(trading, host_->registry()));
-    host::PricingSettings pricing;
-    pricing.database = day_->database();
-    host_->registry()->Register(
-        hostapi::kFunctionTheoreticalPrice,
-        host::CreateTheoreticalPriceService(
-            host::kPricingSettingsFile,
-            [](const std::string& line) { ADD_FAILURE() << "pricing: " << line; }, pricing));
+    ASSERT_TRUE(day_->RegisterBackEnd(host_->registry()));
   }
 
   void TearDown() override {

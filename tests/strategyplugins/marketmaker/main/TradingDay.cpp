@@ -7,8 +7,14 @@
 #include <gtest/gtest.h>
 
 #include "InstrumentList.h"
+#include "backend/BackendSettings.h"
+#include "backend/TradingServices.h"
+#include "hostapi/HostFunctions.h"
 #include "platform/dynamic_library.h"
 #include "platform/environment.h"
+#include "pricing/PricingSettings.h"
+#include "pricing/TheoreticalPriceService.h"
+#include "service/ServiceRegistry.h"
 #include "tradingdb/DemoDay.h"
 
 namespace plugintest {
@@ -162,6 +168,20 @@ void TradingDay::Exec(const std::string& sql) const {
   }
   sqlite3_free(message);
   sqlite3_close(db);
+}
+
+bool TradingDay::RegisterBackEnd(host::ServiceRegistry* registry) const {
+  host::BackendSettings trading;
+  trading.database = database_;
+  if (!host::RegisterTradingServices(trading, registry)) return false;
+  host::PricingSettings pricing;
+  pricing.database = database_;
+  registry->Register(
+      hostapi::kFunctionTheoreticalPrice,
+      host::CreateTheoreticalPriceService(
+          host::kPricingSettingsFile,
+          [](const std::string& line) { ADD_FAILURE() << "pricing: " << line; }, pricing));
+  return true;
 }
 
 }  // namespace plugintest

@@ -15,6 +15,10 @@
 #include "MdServerProcess.h"
 #include "ScratchDirectory.h"
 
+namespace host {
+class ServiceRegistry;
+}  // namespace host
+
 namespace plugintest {
 
 // The seeded day and the time of day the database clock starts at.
@@ -36,6 +40,12 @@ class TradingDay {
   const std::string& database() const { return database_; }
   // The <db> and <KxAppServer> sections of the plug-in's if-config.xml.
   std::string ConfigSections() const;
+
+  // Registers the host program's back end over the day's database in
+  // `registry`: the order and cancel services and the pricing service (a
+  // pricing complaint fails the test).  Returns false when the trading
+  // services cannot be registered.
+  bool RegisterBackEnd(host::ServiceRegistry* registry) const;
 
   // Sets the database clock to `seconds` after midnight of the day.
   static void SetDatabaseTime(int seconds);
