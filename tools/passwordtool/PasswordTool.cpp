@@ -32,8 +32,10 @@ const char kUsage[] =
     "           the built-in key.\n"
     "\n"
     "The password is read from standard input only, never from the command\n"
-    "line, where other users of the machine could see it.  A trailing CR/LF\n"
-    "is removed.  Exit status: 0 done, 1 bad input, 2 bad command line.\n";
+    "line, where other users of the machine could see it.  At a terminal\n"
+    "the tool prompts on standard error and does not show what is typed.\n"
+    "A trailing CR/LF is removed.  Exit status: 0 done, 1 bad input, 2 bad\n"
+    "command line.\n";
 
 const char kSeeHelp[] = "Run 'vexa-password --help' for usage.";
 const char kNoCommand[] = "no command given: use encrypt or decrypt";
@@ -58,6 +60,8 @@ const char kCharacters[] = " characters";
 const char kCipherFailed[] = "the text could not be processed";
 const char kOutputFailed[] = "the result could not be written";
 const char kHexDigits[] = "0123456789ABCDEF";
+const char kPasswordPrompt[] = "Password (not shown): ";
+const char kCipherPrompt[] = "Cipher text (not shown): ";
 
 // Longest line kept from standard input; the rest of a longer line is read
 // and dropped, so the text is only reported as too long.
@@ -196,7 +200,7 @@ int Decrypt(const std::string& cipher, const std::string& key,
 
 int RunPasswordTool(const std::vector<std::string>& arguments,
                     std::istream& input, std::ostream& output,
-                    std::ostream& errors) {
+                    std::ostream& errors, SecretEntry* entry) {
   Invocation invocation;
   const int parsed = ParseArguments(arguments, &invocation, errors);
   if (parsed != kPasswordToolOk) return parsed;
@@ -209,7 +213,13 @@ int RunPasswordTool(const std::vector<std::string>& arguments,
       invocation.key.empty() ? DefaultPasswordKey() : invocation.key;
 
   std::string line;
-  if (!ReadOneLine(input, &line)) {
+  if (entry != nullptr) {
+    entry->BeforeReading(invocation.command == Command::kEncrypt ? kPasswordPrompt
+                                                                 : kCipherPrompt);
+  }
+  const bool read = ReadOneLine(input, &line);
+  if (entry != nullptr) entry->AfterReading();
+  if (!read) {
     ReportError(errors, kNoInput);
     return kPasswordToolBadInput;
   }

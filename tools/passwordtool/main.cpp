@@ -4,9 +4,11 @@
 #include <vector>
 
 #include "PasswordTool.h"
+#include "TerminalSecretEntry.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> arguments;
   for (int i = 1; i < argc; ++i) arguments.push_back(argv[i]);
-  return RunPasswordTool(arguments, std::cin, std::cout, std::cerr);
+  TerminalSecretEntry entry(std::cerr);
+  return RunPasswordTool(arguments, std::cin, std::cout, std::cerr, &entry);
 }
