@@ -9,13 +9,13 @@ namespace {
 
 volatile std::sig_atomic_t g_stop = 0;
 
-extern "C" void OnStopSignal(int) { g_stop = 1; }
+extern "C" void OnSimulatorStopSignal(int) { g_stop = 1; }
 
 }  // namespace
 
 void InstallStopSignals() {
   struct sigaction action {};
-  action.sa_handler = OnStopSignal;
+  action.sa_handler = OnSimulatorStopSignal;
   sigemptyset(&action.sa_mask);
   ::sigaction(SIGINT, &action, nullptr);
   ::sigaction(SIGTERM, &action, nullptr);

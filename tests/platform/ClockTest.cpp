@@ -3,11 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
-#include <limits>
-#include <string>
 
-#include "platform/environment.h"
+#include "SystemProbe.h"
 
 namespace {
 
@@ -16,7 +13,7 @@ using platform::CurrentClock;
 using platform::ManualClock;
 using platform::ScopedClock;
 using platform::SystemClock;
-using platform::ToLocalTime;
+using platform_test::SystemTickCount;
 
 TEST(PlatformClock, ManualClockMovesOnlyWhenTold) {
   ManualClock clock(1700000000, 5000);
@@ -86,59 +83,26 @@ TEST(PlatformClock, SystemClockIsSane) {
   EXPECT_LT(static_cast<uint32_t>(second_tick - first_tick), 1000u);
 }
 
-// Sets TZ through the platform for one test and puts it back afterwards.
-class PlatformLocalTime : public testing::Test {
- protected:
-  void SetUp() override {
-    had_tz_ = platform::ReadEnvironmentVariable("TZ", &saved_tz_);
-  }
-  void TearDown() override {
-    if (had_tz_) {
-      platform::WriteEnvironmentVariable("TZ", saved_tz_);
-    } else {
-      platform::RemoveEnvironmentVariable("TZ");
-    }
-  }
-
- private:
-  bool had_tz_ = false;
-  std::string saved_tz_;
-};
-
-TEST_F(PlatformLocalTime, FollowsTheTimeZoneSetAtRunTime) {
-  struct Case {
-    const char* tz;
-    int64_t seconds;
-    int year, month, day, hour, minute, second;
-  } cases[] = {
-      {"UTC0", 0, 1970, 1, 1, 0, 0, 0},
-      {"UTC0", 1700000000, 2023, 11, 14, 22, 13, 20},
-      // The desk's zone, China standard time (UTC+8) without a zone file;
-      // a change of TZ after the first conversion is followed.
-      {"CST-8", 1700000000, 2023, 11, 15, 6, 13, 20},
-      {"CST-8", 1704038400, 2024, 1, 1, 0, 0, 0},
-      {"CST-8", 1704038399, 2023, 12, 31, 23, 59, 59},
-      {"UTC0", 1704038400, 2023, 12, 31, 16, 0, 0},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.tz) + " " + std::to_string(c.seconds));
-    ASSERT_TRUE(platform::WriteEnvironmentVariable("TZ", c.tz));
-    std::tm tm = {};
-    ASSERT_TRUE(ToLocalTime(c.seconds, &tm));
-    EXPECT_EQ(c.year, tm.tm_year + 1900);
-    EXPECT_EQ(c.month, tm.tm_mon + 1);
-    EXPECT_EQ(c.day, tm.tm_mday);
-    EXPECT_EQ(c.hour, tm.tm_hour);
-    EXPECT_EQ(c.minute, tm.tm_min);
-    EXPECT_EQ(c.second, tm.tm_sec);
-  }
+// The tick count is the system's millisecond counter itself, read at the
+// moment of the call.
+TEST(PlatformClock, TickCountIsTheSystemsCounter) {
+  const uint32_t before = SystemTickCount();
+  const uint32_t tick = SystemClock()->TickCount();
+  const uint32_t after = SystemTickCount();
+  // before <= tick <= after, modulo 2^32.
+  EXPECT_LE(static_cast<uint32_t>(tick - before), static_cast<uint32_t>(after - before))
+      << before << " " << tick << " " << after;
 }
 
-TEST_F(PlatformLocalTime, RejectsWhatCannotBeConverted) {
-  ASSERT_TRUE(platform::WriteEnvironmentVariable("TZ", "UTC0"));
-  std::tm tm = {};
-  EXPECT_FALSE(ToLocalTime(std::numeric_limits<int64_t>::max(), &tm));
-  EXPECT_FALSE(ToLocalTime(0, nullptr));
+TEST(PlatformClock, TickCountMovesOnAcrossASleep) {
+  Clock* clock = SystemClock();
+  const uint32_t start = clock->TickCount();
+  clock->SleepMilliseconds(100);
+  const uint32_t elapsed = clock->TickCount() - start;
+  // Windows' counter moves in steps of up to 16 ms.
+  EXPECT_GE(elapsed, 100u - 16u);
+  // Forward, not a step back read as a huge unsigned difference.
+  EXPECT_LT(elapsed, 600000u);
 }
 
 }  // namespace

@@ -5,39 +5,16 @@
 #include <cstdlib>
 #include <string>
 
+#include "SavedVariable.h"
+
 namespace {
 
-using platform::OracleHomeLookup;
 using platform::ReadEnvironmentVariable;
-using platform::ReadOracleHome;
 using platform::RemoveEnvironmentVariable;
 using platform::WriteEnvironmentVariable;
+using platform_test::SavedVariable;
 
 const char kName[] = "PLATFORM_TEST_VARIABLE";
-
-// Puts a variable back as it was when the test began.
-class SavedVariable {
- public:
-  explicit SavedVariable(const char* name) : name_(name) {
-    const char* value = std::getenv(name);
-    had_value_ = value != nullptr;
-    if (had_value_) value_ = value;
-  }
-  ~SavedVariable() {
-    if (had_value_) {
-      ::setenv(name_.c_str(), value_.c_str(), 1);
-    } else {
-      ::unsetenv(name_.c_str());
-    }
-  }
-  SavedVariable(const SavedVariable&) = delete;
-  SavedVariable& operator=(const SavedVariable&) = delete;
-
- private:
-  std::string name_;
-  std::string value_;
-  bool had_value_ = false;
-};
 
 TEST(PlatformEnvironment, WriteReadRemove) {
   SavedVariable saved(kName);
@@ -95,33 +72,6 @@ TEST(PlatformEnvironment, RejectsMalformedNamesAndValues) {
   EXPECT_FALSE(ReadEnvironmentVariable("", nullptr));
   EXPECT_FALSE(ReadEnvironmentVariable("A=B", nullptr));
   EXPECT_FALSE(RemoveEnvironmentVariable(""));
-}
-
-TEST(PlatformEnvironment, OracleHomeFromTheEnvironment) {
-  SavedVariable saved("ORACLE_HOME");
-  struct Case {
-    const char* label;
-    bool set;
-    std::string value;
-    OracleHomeLookup expected;
-  } cases[] = {
-      {"unset", false, "", OracleHomeLookup::kNotConfigured},
-      {"empty", true, "", OracleHomeLookup::kNotConfigured},
-      {"path", true, "/opt/oracle/product/10.2", OracleHomeLookup::kFound},
-      {"255 characters", true, std::string(255, 'o'), OracleHomeLookup::kFound},
-      {"256 characters", true, std::string(256, 'o'), OracleHomeLookup::kNotConfigured},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.label);
-    if (c.set) {
-      ASSERT_TRUE(WriteEnvironmentVariable("ORACLE_HOME", c.value));
-    } else {
-      ASSERT_TRUE(RemoveEnvironmentVariable("ORACLE_HOME"));
-    }
-    std::string home = "untouched";
-    EXPECT_EQ(c.expected, ReadOracleHome(&home));
-    EXPECT_EQ(c.expected == OracleHomeLookup::kFound ? c.value : "untouched", home);
-  }
 }
 
 }  // namespace

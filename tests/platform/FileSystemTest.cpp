@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "SavedCurrentDirectory.h"
 #include "ScratchDirectory.h"
 
 namespace {
@@ -14,25 +15,9 @@ using platform::FileExists;
 using platform::GetCurrentDirectoryPath;
 using platform::SetCurrentDirectoryPath;
 using platform_test::ReadFile;
+using platform_test::SavedCurrentDirectory;
 using platform_test::ScratchDirectory;
 using platform_test::WriteFile;
-
-TEST(PlatformFileSystem, SeparatorsOfThisTarget) {
-  EXPECT_EQ('/', platform::kPathSeparator);
-  EXPECT_EQ('\\', platform::kForeignPathSeparator);
-  struct Case {
-    const char* directory;
-    const char* name;
-    const char* joined;
-  } joins[] = {
-      {"a", "b", "a/b"}, {"a/", "b", "a/b"}, {"", "b", "b"}, {"/", "if-config.xml", "/if-config.xml"},
-  };
-  for (const Case& c : joins) {
-    EXPECT_EQ(c.joined, platform::JoinPath(c.directory, c.name));
-  }
-  EXPECT_EQ("/opt/oracle/BIN/orasql10.dll", platform::NativePath("/opt/oracle\\BIN\\orasql10.dll"));
-  EXPECT_EQ("./log/", platform::NativePath(".\\log\\"));
-}
 
 TEST(PlatformFileSystem, FileExists) {
   ScratchDirectory dir;
@@ -79,23 +64,25 @@ TEST(PlatformFileSystem, FailedCopyLeavesFilesAlone) {
   EXPECT_FALSE(CopyFileTo(dir.path(), dir.File("target")));
   EXPECT_EQ("keep", ReadFile(dir.File("target")));
   // A target in a missing directory.
-  EXPECT_FALSE(CopyFileTo(dir.File("source"), dir.File("no/such/dir")));
+  EXPECT_FALSE(CopyFileTo(dir.File("source"), platform::JoinPath(dir.File("no"), "dir")));
   // A file copied onto itself, also under another name, keeps its contents.
   EXPECT_FALSE(CopyFileTo(dir.File("source"), dir.File("source")));
-  EXPECT_FALSE(CopyFileTo(dir.File("source"), dir.path() + "/./source"));
+  EXPECT_FALSE(CopyFileTo(dir.File("source"), platform::JoinPath(dir.File("."), "source")));
   EXPECT_EQ("data", ReadFile(dir.File("source")));
 }
 
 TEST(PlatformFileSystem, CurrentDirectoryRoundTrip) {
   ScratchDirectory dir;
+  SavedCurrentDirectory saved;
   const std::string original = GetCurrentDirectoryPath();
   ASSERT_FALSE(original.empty());
-  EXPECT_NE('/', original.back());
+  EXPECT_NE(platform::kPathSeparator, original.back());
 
-  ASSERT_TRUE(SetCurrentDirectoryPath(dir.path() + "/"));
+  ASSERT_TRUE(SetCurrentDirectoryPath(dir.path() + platform::kPathSeparator));
   const std::string current = GetCurrentDirectoryPath();
-  EXPECT_NE('/', current.back());
-  EXPECT_EQ(std::filesystem::canonical(dir.path()).string(), current);
+  ASSERT_FALSE(current.empty());
+  EXPECT_NE(platform::kPathSeparator, current.back());
+  EXPECT_TRUE(std::filesystem::equivalent(dir.path(), current)) << current;
   // Relative names now resolve in the new directory.
   WriteFile(dir.File("if-config.xml"), "<if-config/>");
   EXPECT_TRUE(FileExists(platform::JoinPath(current, "if-config.xml")));
@@ -104,20 +91,8 @@ TEST(PlatformFileSystem, CurrentDirectoryRoundTrip) {
   EXPECT_FALSE(SetCurrentDirectoryPath(dir.File("missing")));
   EXPECT_EQ(current, GetCurrentDirectoryPath());
 
-  ASSERT_TRUE(SetCurrentDirectoryPath("/"));
-  EXPECT_EQ("/", GetCurrentDirectoryPath());
-
   ASSERT_TRUE(SetCurrentDirectoryPath(original));
   EXPECT_EQ(original, GetCurrentDirectoryPath());
-}
-
-TEST(PlatformFileSystem, SystemDriveFileLivesInTheCurrentDirectory) {
-  ScratchDirectory dir;
-  const std::string original = GetCurrentDirectoryPath();
-  ASSERT_TRUE(SetCurrentDirectoryPath(dir.path()));
-  const std::string current = GetCurrentDirectoryPath();
-  EXPECT_EQ(current + "/ZephError.log", platform::SystemDriveFilePath("ZephError.log"));
-  ASSERT_TRUE(SetCurrentDirectoryPath(original));
 }
 
 }  // namespace

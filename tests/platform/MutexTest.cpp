@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <thread>
+#include <memory>
 #include <vector>
+
+#include "TestThread.h"
 
 namespace {
 
 using platform::Mutex;
 using platform::MutexLock;
+using platform_test::TestThread;
 
 TEST(PlatformMutex, OwnerMayLockAgain) {
   Mutex mutex;
@@ -18,11 +21,11 @@ TEST(PlatformMutex, OwnerMayLockAgain) {
   }
   // Released as often as taken: another thread gets it.
   bool taken = false;
-  std::thread other([&] {
+  TestThread other([&] {
     MutexLock lock(&mutex);
     taken = true;
   });
-  other.join();
+  other.Join();
   EXPECT_TRUE(taken);
 }
 
@@ -31,18 +34,18 @@ TEST(PlatformMutex, GuardsACounterAcrossThreads) {
   long counter = 0;
   const int kThreads = 4;
   const int kIncrements = 50000;
-  std::vector<std::thread> threads;
+  std::vector<std::unique_ptr<TestThread>> threads;
   for (int t = 0; t < kThreads; ++t) {
-    threads.emplace_back([&] {
+    threads.push_back(std::make_unique<TestThread>([&] {
       for (int i = 0; i < kIncrements; ++i) {
         MutexLock lock(&mutex);
         // Read and write apart, so that an unguarded section loses updates.
         long seen = counter;
         counter = seen + 1;
       }
-    });
+    }));
   }
-  for (std::thread& t : threads) t.join();
+  for (auto& t : threads) t->Join();
   EXPECT_EQ(static_cast<long>(kThreads) * kIncrements, counter);
 }
 

@@ -1,26 +1,33 @@
-// A fresh directory per test under VEXA_TEST_TMPDIR, removed afterwards.
+// A fresh directory per test under VEXA_TEST_TMPDIR (the system's directory
+// for temporary files when that is not set), removed afterwards.
 #ifndef TESTS_PLATFORM_SCRATCH_DIRECTORY_H_
 #define TESTS_PLATFORM_SCRATCH_DIRECTORY_H_
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+
+#include "TestPaths.h"
+#include "platform/environment.h"
+#include "platform/file_system.h"
+#include "platform/process_info.h"
 
 namespace platform_test {
 
 class ScratchDirectory {
  public:
   ScratchDirectory() {
-    const char* root = std::getenv("VEXA_TEST_TMPDIR");
+    std::string root;
+    if (!platform::ReadEnvironmentVariable("VEXA_TEST_TMPDIR", &root) || root.empty()) {
+      root = SystemTempDirectory();
+    }
     const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string(test->test_suite_name()) + "." + test->name() + "." +
-                       std::to_string(::getpid());
-    path_ = (std::filesystem::path(root != nullptr ? root : "/tmp") / name).string();
+                       std::to_string(platform::CurrentProcessId());
+    path_ = platform::JoinPath(root, name);
     std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);
   }
@@ -31,8 +38,9 @@ class ScratchDirectory {
   ScratchDirectory(const ScratchDirectory&) = delete;
   ScratchDirectory& operator=(const ScratchDirectory&) = delete;
 
+  // In this target's form, without a trailing separator.
   const std::string& path() const { return path_; }
-  std::string File(const std::string& name) const { return path_ + "/" + name; }
+  std::string File(const std::string& name) const { return platform::JoinPath(path_, name); }
 
  private:
   std::string path_;

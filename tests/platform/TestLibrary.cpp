@@ -1,2 +1,3 @@
 // A library with one exported function, loaded by name in the tests.
-extern "C" __attribute__((visibility("default"))) int platform_test_answer() { return 42; }
+// PLATFORM_TEST_EXPORT, from the build, marks it exported on each target.
+extern "C" PLATFORM_TEST_EXPORT int platform_test_answer() { return 42; }

@@ -8,10 +8,10 @@
 #include <set>
 #include <sstream>
 
+#include "config/ConfigPaths.h"
 #include "config/IniText.h"
 #include "config/ParameterDocument.h"
 #include "hostapi/SchemaParameterLayout.h"
-#include "platform/file_system.h"
 #include "text/TextEncoding.h"
 
 namespace host {
@@ -58,24 +58,6 @@ constexpr const char kThreadsSingle[] = "single";
 
 bool StartsWith(const std::string& text, const char* prefix) {
   return text.compare(0, std::char_traits<char>::length(prefix), prefix) == 0;
-}
-
-bool IsAbsolutePath(const std::string& path) {
-  if (path.empty()) return false;
-  if (path[0] == platform::kPathSeparator) return true;
-  return path.size() > 1 && path[1] == ':';
-}
-
-std::string DirectoryOf(const std::string& path) {
-  std::size_t slash = path.rfind(platform::kPathSeparator);
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return path.substr(0, 1);
-  return path.substr(0, slash);
-}
-
-std::string Resolve(const std::string& base, const std::string& path) {
-  if (IsAbsolutePath(path)) return path;
-  return platform::JoinPath(base, path);
 }
 
 bool ReadWholeFile(const std::string& path, std::string* text) {
@@ -186,14 +168,14 @@ bool ReadHostSection(SectionReader& reader, const std::string& base, HostConfig*
   }
   if (const IniEntry* e = reader.Find(kPluginKey)) {
     if (e->value.empty()) return reader.Fail(e->line, "'plugin' is empty");
-    config->plugin_path = Resolve(base, e->value);
+    config->plugin_path = ResolveConfigPath(base, e->value);
   }
   if (const IniEntry* e = reader.Find(kWorkdirKey)) {
-    config->workdir = Resolve(base, e->value.empty() ? "." : e->value);
+    config->workdir = ResolveConfigPath(base, e->value.empty() ? "." : e->value);
   }
   if (const IniEntry* e = reader.Find(kEventLogKey)) {
     if (e->value.empty()) return reader.Fail(e->line, "'event_log' is empty");
-    config->event_log = e->value;
+    config->event_log = ConfigFilePath(e->value);
   }
   if (!reader.Integer(kPeriodKey, &config->period_ms)) return false;
   if (config->period_ms < 0) {
@@ -206,7 +188,7 @@ bool ReadHostSection(SectionReader& reader, const std::string& base, HostConfig*
   }
   if (const IniEntry* e = reader.Find(kDatabaseKey)) {
     if (e->value.empty()) return reader.Fail(e->line, "'database' is empty");
-    config->database = Resolve(base, e->value);
+    config->database = ResolveConfigPath(base, e->value);
   }
   if (const IniEntry* e = reader.Find(kWarningNotionalKey)) {
     char* end = nullptr;
@@ -249,7 +231,7 @@ bool ReadIdentitySection(SectionReader& reader, IdentityConfig* identity) {
 // Reads a text file named by `key` (UTF-8) into GBK.
 bool ReadTextFile(SectionReader& reader, const IniEntry& entry, const std::string& base,
                   std::string* gbk) {
-  std::string path = Resolve(base, entry.value);
+  std::string path = ResolveConfigPath(base, entry.value);
   std::string utf8;
   if (entry.value.empty() || !ReadWholeFile(path, &utf8)) {
     return reader.Fail(entry.line, "cannot read the file '" + path + "' named by '" +
@@ -395,7 +377,7 @@ bool ParseHostConfig(const std::string& text, const std::string& path,
                      HostConfig* config, ConfigError* error) {
   *config = HostConfig();
   config->file = path;
-  const std::string base = DirectoryOf(path);
+  const std::string base = FolderOfConfigFile(path);
   config->workdir = base;
 
   std::vector<IniSection> sections;

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "config/ConfigPaths.h"
 #include "config/IniText.h"
 #include "platform/file_system.h"
 #include "text/TextEncoding.h"
@@ -41,22 +42,8 @@ bool ParseNumber(const std::string& text, double* value) {
   return true;
 }
 
-bool IsAbsolutePath(const std::string& path) {
-  if (path.empty()) return false;
-  if (path[0] == platform::kPathSeparator) return true;
-  return path.size() > 1 && path[1] == ':';
-}
-
-std::string DirectoryOf(const std::string& path) {
-  std::size_t slash = path.rfind(platform::kPathSeparator);
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return path.substr(0, 1);
-  return path.substr(0, slash);
-}
-
 std::string FromCurrentDirectory(const std::string& path) {
-  if (IsAbsolutePath(path)) return path;
-  return platform::JoinPath(platform::GetCurrentDirectoryPath(), path);
+  return ResolveConfigPath(platform::GetCurrentDirectoryPath(), path);
 }
 
 bool ReadEntry(const std::string& path, const IniEntry& entry, PricingSettings* settings,
@@ -68,9 +55,7 @@ bool ReadEntry(const std::string& path, const IniEntry& entry, PricingSettings* 
       *error = Where(path, entry.line) + "'database' must name the trading database file";
       return false;
     }
-    settings->database = IsAbsolutePath(entry.value)
-                             ? entry.value
-                             : platform::JoinPath(DirectoryOf(path), entry.value);
+    settings->database = ResolveConfigPath(FolderOfConfigFile(path), entry.value);
     return true;
   }
   if (key == kRateKey || key == kDividendYieldKey) {

@@ -12,7 +12,9 @@ namespace {
 
 volatile std::sig_atomic_t g_stop_requested = 0;
 
-extern "C" void OnStopSignal(int) { g_stop_requested = 1; }
+// C linkage ignores namespaces: the name is unique across the programs
+// that link this file.
+extern "C" void OnHostStopSignal(int) { g_stop_requested = 1; }
 
 }  // namespace
 
@@ -28,7 +30,7 @@ bool IsAbsoluteFilePath(const std::string& path) {
 
 void InstallStopHandlers() {
   struct sigaction action {};
-  action.sa_handler = OnStopSignal;
+  action.sa_handler = OnHostStopSignal;
   sigemptyset(&action.sa_mask);
   ::sigaction(SIGINT, &action, nullptr);
   ::sigaction(SIGTERM, &action, nullptr);

@@ -23,8 +23,11 @@ bool ConvertTextStrict(const std::string& input, const std::string& from,
 std::string ConvertTextForDisplay(const std::string& input, const std::string& from,
                                   const std::string& to);
 
-// The encoding of the terminal from the process's locale (LANG, LC_ALL,
-// LC_CTYPE); UTF-8 when the locale names plain ASCII or none.
+// The encoding of the terminal.  Linux: from the process's locale (LANG,
+// LC_ALL, LC_CTYPE); UTF-8 when the locale names plain ASCII or none.
+// Windows: the console's output code page ("GBK", "UTF-8" or "CP<n>"); when
+// standard output is no console (a file, a pipe), the system's ANSI code
+// page, in which Windows tools read a text file.
 std::string TerminalEncoding();
 
 }  // namespace host

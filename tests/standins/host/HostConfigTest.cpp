@@ -1,4 +1,5 @@
 // The host program's configuration files.
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -219,6 +220,66 @@ INSTANTIATE_TEST_SUITE_P(
         BadConfig{"NoScheme", "[host]\ncycles = 1\n",
                   std::string(kFile) + ": no [scheme] section: there is nothing to start"}),
     [](const ::testing::TestParamInfo<BadConfig>& info) { return std::string(info.param.what); });
+
+// One configuration serves both targets: on Linux a path written with "\"
+// is read with "/", relative to the configuration file's folder.
+struct PathCase {
+  const char* what;
+  std::string file;                   // the configuration file as given
+  std::string entry;                  // the [host] line
+  std::string host::HostConfig::*field;
+  std::string expected;
+};
+
+class HostConfigPathTest : public ::testing::TestWithParam<PathCase> {};
+
+TEST_P(HostConfigPathTest, ReadsBothSeparators) {
+  const PathCase& c = GetParam();
+  host::HostConfig config;
+  host::ConfigError error;
+  ASSERT_TRUE(host::ParseHostConfig("[host]\n" + c.entry + "\n" + kScheme, c.file, &config,
+                                    &error))
+      << error.ToString();
+  EXPECT_EQ(c.expected, config.*c.field);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HostConfigPathTest,
+    ::testing::Values(
+        PathCase{"PluginWithBackslashes", kFile, "plugin = lib\\win\\vexa.so",
+                 &host::HostConfig::plugin_path, "/desk/lib/win/vexa.so"},
+        PathCase{"WorkdirWithBackslashes", kFile, "workdir = runs\\day1",
+                 &host::HostConfig::workdir, "/desk/runs/day1"},
+        PathCase{"DatabaseInTheParentFolder", kFile, "database = ..\\data\\trading.db",
+                 &host::HostConfig::database, "/desk/../data/trading.db"},
+        PathCase{"MixedSeparators", kFile, "database = data\\day1/trading.db",
+                 &host::HostConfig::database, "/desk/data/day1/trading.db"},
+        PathCase{"AbsoluteWithBackslashes", kFile, "plugin = \\opt\\vexa\\vexa.so",
+                 &host::HostConfig::plugin_path, "/opt/vexa/vexa.so"},
+        PathCase{"AbsoluteWithSlashes", kFile, "database = /srv/db/trading.db",
+                 &host::HostConfig::database, "/srv/db/trading.db"},
+        PathCase{"EventLogKeptRelative", kFile, "event_log = log\\events.log",
+                 &host::HostConfig::event_log, "log/events.log"},
+        PathCase{"FileGivenWithBackslashes", "desk\\host.ini", "workdir = run\\a",
+                 &host::HostConfig::workdir, "desk/run/a"},
+        PathCase{"FileInTheCurrentFolder", "host.ini", "plugin = lib\\vexa.so",
+                 &host::HostConfig::plugin_path, "./lib/vexa.so"}),
+    [](const ::testing::TestParamInfo<PathCase>& info) { return std::string(info.param.what); });
+
+TEST(HostConfigFile, ReadsFilesNamedWithBackslashes) {
+  std::string dir = host_test::MakeScratchDir();
+  std::filesystem::create_directories(dir + "/scheme");
+  host_test::WriteFile(dir + "/scheme/param.xml", "<r><ErrorMsg code=\"0\" msg=\"\"/></r>");
+  host_test::WriteFile(dir + "/scheme/start.txt", "100,0|1|2|3|4\n");
+  host_test::WriteFile(dir + "/host.ini", std::string(kScheme) +
+                                              "parameter_file = scheme\\param.xml\n"
+                                              "start_params_file = .\\scheme\\start.txt\n");
+  host::HostConfig config;
+  host::ConfigError error;
+  ASSERT_TRUE(host::LoadHostConfig(dir + "/host.ini", &config, &error)) << error.ToString();
+  EXPECT_EQ("<r><ErrorMsg code=\"0\" msg=\"\"/></r>", config.schemes[0].parameter_document);
+  EXPECT_EQ("100,0|1|2|3|4", config.schemes[0].start_params);
+}
 
 TEST(HostConfigFile, ReadsFilesNamedRelativeToTheConfiguration) {
   std::string dir = host_test::MakeScratchDir();

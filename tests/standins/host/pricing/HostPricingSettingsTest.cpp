@@ -48,6 +48,25 @@ TEST(HostPricingSettingsTest, DefaultsAndARelativeDatabaseBesideTheFile) {
   EXPECT_EQ(host::kDefaultVolatility, settings.VolatilityOf("510050"));
 }
 
+// The settings file of a Windows desk serves on Linux too.
+TEST(HostPricingSettingsTest, ReadsADatabasePathWrittenWithBackslashes) {
+  struct Case {
+    const char* value;
+    const char* expected;
+  };
+  for (const Case& c : {Case{"db\\day1\\trading.db", "/srv/desk/db/day1/trading.db"},
+                        Case{"..\\shared/trading.db", "/srv/desk/../shared/trading.db"},
+                        Case{"\\data\\trading.db", "/data/trading.db"}}) {
+    host::PricingSettings settings;
+    std::string error;
+    ASSERT_TRUE(host::ParsePricingSettings(std::string("[pricing]\ndatabase = ") + c.value +
+                                               "\n",
+                                           "/srv/desk/pricing.ini", &settings, &error))
+        << c.value << ": " << error;
+    EXPECT_EQ(c.expected, settings.database) << c.value;
+  }
+}
+
 TEST(HostPricingSettingsTest, ReadsOverTheDefaultsItIsGiven) {
   host::PricingSettings settings;
   settings.database = "/desk/trading.db";  // given by the host
