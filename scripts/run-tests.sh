@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the Linux target and runs every test.
+# Builds the Linux target and runs every test but those of the Windows
+# target (label "wine": scripts/run-windows-tests.sh runs them).
 #   scripts/run-tests.sh              the normal build (build/)
 #   scripts/run-tests.sh --sanitize   with AddressSanitizer and UBSan (build-asan/)
 set -euo pipefail
@@ -15,4 +16,4 @@ fi
 jobs=$(nproc)
 cmake -S . -B "$build" -G Ninja "${flags[@]}"
 cmake --build "$build" -j "$jobs"
-ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300
+ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300 -LE wine

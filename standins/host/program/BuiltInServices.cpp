@@ -22,11 +22,16 @@ void RegisterBuiltInServices(const HostConfig& config, const TaskTable* tasks,
   if (config.identity.has_harddisk) identity.harddisk = config.identity.harddisk;
   registry->Register(hostapi::kFunctionComputerIdentity,
                      std::make_unique<ComputerIdentityService>(tasks, identity));
+  // The host's trading database is the pricing service's too, unless
+  // pricing.ini names another.
+  PricingSettings pricing;
+  pricing.database = config.database;
   registry->Register(
       hostapi::kFunctionTheoreticalPrice,
-      CreateTheoreticalPriceService(kPricingSettingsFile, [](const std::string& line) {
-        std::fprintf(stderr, "vexa-host: %s\n", line.c_str());
-      }));
+      CreateTheoreticalPriceService(
+          kPricingSettingsFile,
+          [](const std::string& line) { std::fprintf(stderr, "vexa-host: %s\n", line.c_str()); },
+          pricing));
   BackendSettings trading;
   trading.database = config.database;
   trading.warning_notional = config.warning_notional;

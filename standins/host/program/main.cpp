@@ -64,6 +64,7 @@ int main(int argc, char** argv) {
   // Paths are fixed before the working directory changes.
   config.plugin_path = Absolute(config.plugin_path);
   config.workdir = Absolute(config.workdir);
+  if (!config.database.empty()) config.database = Absolute(config.database);
   if (!platform::SetCurrentDirectoryPath(config.workdir)) {
     return Fail(host::kExitConfig,
                 "cannot enter the working directory '" + config.workdir + "'");

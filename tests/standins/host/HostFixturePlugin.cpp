@@ -8,6 +8,8 @@
 //   fail-start        OnStart returns -1
 //   identity-other    the 3303 request names scheme id + 1000
 //   unknown-function  the first Run calls function 4242
+//   price-call        the first Run asks the theoretical price (5016) of
+//                     one option
 //   leak              the first Run asks for a message and never destroys it
 //   misuse            the first Run misuses a message and a reader
 //   log-runs          each Run writes a warning to the event log
@@ -111,6 +113,22 @@ void AskIdentity(int scheme_id, const char* task_name) {
   Release(reply);
 }
 
+[[maybe_unused]] void CallTheoreticalPrice() {
+  hostapi::IMessage* request = g_service->NewMessage(hostapi::kPluginMessageKind);
+  hostapi::IMessage* reply = g_service->NewMessage(hostapi::kPluginMessageKind);
+  request->StartRequest();
+  request->DeclareColumn("risk_type", hostapi::kColumnInteger, 255, 4);
+  request->DeclareColumn("intercode", hostapi::kColumnText, 255, 4);
+  request->PutInteger(0);
+  request->PutText("10000001");
+  request->FinishRequest();
+  int result =
+      g_service->InvokeService(request, reply, hostapi::kFunctionTheoreticalPrice, 5000);
+  Trace("price result=" + std::to_string(result));
+  Release(request);
+  Release(reply);
+}
+
 [[maybe_unused]] void Misuse() {
   hostapi::IMessage* message = g_service->NewMessage(hostapi::kPluginMessageKind);
   message->PutText("before any request");
@@ -193,6 +211,7 @@ VEXA_PLUGIN_API int VEXA_HOST_CALL Run(int unused1, int unused2, void* schemeHan
         std::to_string(unused2));
   if (scheme->cycles == 1) {
     if (scheme->Has("unknown-function")) CallUnknownFunction();
+    if (scheme->Has("price-call")) CallTheoreticalPrice();
     if (scheme->Has("leak")) g_service->NewMessage(hostapi::kPluginMessageKind);
     if (scheme->Has("misuse")) Misuse();
   }

@@ -3,13 +3,18 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "platform/child_process.h"
+#include "platform/file_system.h"
 #include "program/HostExitCodes.h"
+#include "tradingdb/DemoDay.h"
+#include "tradingdb/TradingSchema.h"
 
 namespace {
 
@@ -41,8 +46,51 @@ class HostPricingProgramTest : public ::testing::Test {
     return output;
   }
 
+  // Writes a demo trading day into a new SQLite file at `path`.
+  static void SeedDatabase(const std::string& path) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(SQLITE_OK, sqlite3_open(path.c_str(), &db));
+    EXPECT_TRUE(tradingdb::CreateTradingSchema(db).ok());
+    EXPECT_TRUE(tradingdb::WriteDemoDay(db, 20251201).ok());
+    sqlite3_close(db);
+  }
+
+  static std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+
   std::string dir_;
 };
+
+// A desk names the trading database once, in host.ini: the pricing
+// service uses it too.  The configuration is named by a relative path and
+// the working directory lies elsewhere, so every path in it must still
+// lead where it did when the host started.
+TEST_F(HostPricingProgramTest, PricesFromTheHostsDatabaseWithoutPricingSettings) {
+  std::filesystem::create_directories(dir_ + "/cfg");
+  std::filesystem::create_directories(dir_ + "/desk");
+  SeedDatabase(dir_ + "/cfg/trading.db");
+  std::ofstream(dir_ + "/cfg/host.ini")
+      << "[host]\ncycles = 1\nworkdir = ../desk\ndatabase = trading.db\n"
+         "[scheme]\ntask = T1\nhandle = 1\nscheme_id = 12\nstart_params = price-call\n";
+
+  const std::string started_in = platform::GetCurrentDirectoryPath();
+  ASSERT_TRUE(platform::SetCurrentDirectoryPath(dir_));
+  std::vector<std::string> argv = {HOST_PROGRAM_PATH, "--terminal-encoding", "UTF-8",
+                                   "--period-ms", "0", "--plugin", HOST_FIXTURE_PATH,
+                                   "cfg/host.ini"};
+  std::string output;
+  int exit_code = -1;
+  const bool ran = platform::RunAndCaptureOutput(argv, kMaxOutput, &output, &exit_code);
+  ASSERT_TRUE(platform::SetCurrentDirectoryPath(started_in));
+  ASSERT_TRUE(ran);
+  EXPECT_EQ(host::kExitOk, exit_code) << output;
+
+  EXPECT_EQ(std::string::npos, output.find("pricing service")) << output;
+  EXPECT_NE(std::string::npos, ReadFile(dir_ + "/desk/fixture-trace.txt").find("price result=0\n"))
+      << ReadFile(dir_ + "/desk/fixture-trace.txt") << output;
+}
 
 TEST_F(HostPricingProgramTest, SaysWhenThereAreNoPricingSettings) {
   std::string output = RunHost();
