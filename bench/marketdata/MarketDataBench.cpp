@@ -4,6 +4,7 @@
 // goal: the whole GetMarketData within twice the echo.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -25,6 +26,8 @@ namespace {
 
 const int kQuotes = 2000;
 const int kWaitMs = 5000;
+// The pause between paced calls: well beyond the server's work per call.
+const int kPaceMs = 5;
 
 std::string Code(int i) { return std::to_string(10000001 + i); }
 
@@ -154,6 +157,34 @@ void BM_MarketDataGetMarketData2000(benchmark::State& state) {
 }
 BENCHMARK(BM_MarketDataGetMarketData2000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The same at a strategy's pace: a pause before each call (not timed), as
+// a strategy prices and orders between two refreshes, so that the server
+// has its next reply ready when the call comes.  Back to back, as above,
+// each call also waits for the server's market step and reply building.
+void BM_MarketDataGetMarketData2000Paced(benchmark::State& state) {
+  Service& service = TheService();
+  if (!service.ok) {
+    state.SkipWithError("the market-data server or the client library is not available");
+    return;
+  }
+  const std::map<std::string, std::string> options = Options();
+  CMarketData market_data(&service.client);
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::this_thread::sleep_for(std::chrono::milliseconds(kPaceMs));
+    state.ResumeTiming();
+    if (market_data.GetMarketData(options) != 0) {
+      state.SkipWithError("GetMarketData failed");
+      return;
+    }
+  }
+  state.counters["quotes"] = static_cast<double>(market_data.quotes().size());
+}
+BENCHMARK(BM_MarketDataGetMarketData2000Paced)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(100);
+
 void BM_MarketDataLoopbackEcho2000(benchmark::State& state) {
   Service& service = TheService();
   if (!service.ok) {
@@ -187,6 +218,17 @@ void BM_MarketDataPackRequest2000(benchmark::State& state) {
 }
 BENCHMARK(BM_MarketDataPackRequest2000)->Unit(benchmark::kMicrosecond);
 
+// The request text as GetMarketData writes it, straight from the options.
+void BM_MarketDataPackRequestText2000(benchmark::State& state) {
+  const std::map<std::string, std::string> options = Options();
+  std::string text;
+  for (auto _ : state) {
+    BuildQuoteRequestText(options, &text);
+    benchmark::DoNotOptimize(text.data());
+  }
+}
+BENCHMARK(BM_MarketDataPackRequestText2000)->Unit(benchmark::kMicrosecond);
+
 void BM_MarketDataReadReply2000(benchmark::State& state) {
   Service& service = TheService();
   if (!service.ok) {
@@ -205,6 +247,36 @@ void BM_MarketDataReadReply2000(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_MarketDataReadReply2000)->Unit(benchmark::kMicrosecond);
+
+// The reply's decoding as GetMarketData does it: the quotes of the last
+// refresh replaced in their nodes.  Also the time per value of the reply
+// (its rows times its columns, every value checked and each quote field
+// read).
+void BM_MarketDataRefreshQuotes2000(benchmark::State& state) {
+  Service& service = TheService();
+  if (!service.ok) {
+    state.SkipWithError("the market-data server or the client library is not available");
+    return;
+  }
+  std::string copy = service.reply;
+  CPacker packer;
+  const double values = packer.Unpack(&copy[0], copy.size()) * 1.0 * packer.ColumnCount();
+  QuoteMap quotes;
+  QuoteNodes spare;
+  for (auto _ : state) {
+    state.PauseTiming();
+    copy = service.reply;  // decoded in place
+    state.ResumeTiming();
+    if (RefreshQuotes(&copy[0], copy.size(), &quotes, &spare) != 0) {
+      state.SkipWithError("the reply was refused");
+      return;
+    }
+    benchmark::DoNotOptimize(quotes.size());
+  }
+  state.counters["per_value"] = benchmark::Counter(
+      values, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_MarketDataRefreshQuotes2000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,55 +1,15 @@
 #include "format/FixedDecimal.h"
 
-#include <cmath>
 #include <cstdio>
-#include <cstring>
 
 namespace mdserver {
-namespace {
+namespace fixed_decimal {
 
-const std::uint64_t kPowersOfTen[] = {1ull,
-                                      10ull,
-                                      100ull,
-                                      1000ull,
-                                      10000ull,
-                                      100000ull,
-                                      1000000ull,
-                                      10000000ull,
-                                      100000000ull,
-                                      1000000000ull,
-                                      10000000000ull,
-                                      100000000000ull,
-                                      1000000000000ull,
-                                      10000000000000ull,
-                                      100000000000000ull,
-                                      1000000000000000ull,
-                                      10000000000000000ull,
-                                      100000000000000000ull,
-                                      1000000000000000000ull,
-                                      10000000000000000000ull};
-// A scaled value has at most this many digits (below 2^63).
-const int kMaxDigits = 19;
+int FormatWithPrintf(double value, int decimals, char* out) {
+  return std::snprintf(out, kMaxFixedText, "%.*f", decimals, value);
+}
 
-const char kDigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
-// Values below this take the exact integer path: scaled by 10^9 they still
-// fit 64 bits (1e9 * 2^33 < 2^63).
-const double kDirectLimit = 8589934592.0;  // 2^33
-
-}  // namespace
-
-int FormatFixed(double value, int decimals, char* out) {
-  const double magnitude = std::fabs(value);
-  if (!(magnitude < kDirectLimit)) {
-    // Infinities, NaN and large numbers: printf itself.
-    return std::snprintf(out, kMaxFixedText, "%.*f", decimals, value);
-  }
-  // value = mantissa * 2^exponent exactly; the scaled value
-  // mantissa * 10^decimals * 2^exponent is rounded half to even, as printf
-  // rounds the exact binary value in the default rounding mode.
+std::uint64_t RoundScaledExactly(double magnitude, int decimals) {
   std::uint64_t bits = 0;
   std::memcpy(&bits, &magnitude, sizeof bits);
   const int biased = static_cast<int>(bits >> 52);
@@ -74,53 +34,8 @@ int FormatFixed(double value, int decimals, char* out) {
     rounded = static_cast<std::uint64_t>(quotient);
     if (remainder > half || (remainder == half && (rounded & 1) != 0)) ++rounded;
   }  // else: far below half a unit of the last decimal
-
-  // Written from the last decimal back, two digits at a time: the length
-  // is known first.
-  int digits = 1;
-  while (digits < kMaxDigits && rounded >= kPowersOfTen[digits]) ++digits;
-  if (digits <= decimals) digits = decimals + 1;  // "0.0012"
-  const bool negative = std::signbit(value);
-  const int length = (negative ? 1 : 0) + digits + (decimals > 0 ? 1 : 0);
-  char* p = out + length;
-  int left = decimals;
-  for (; left >= 2; left -= 2) {
-    p -= 2;
-    std::memcpy(p, kDigitPairs + 2 * (rounded % 100), 2);
-    rounded /= 100;
-  }
-  if (left == 1) {
-    *--p = static_cast<char>('0' + rounded % 10);
-    rounded /= 10;
-  }
-  if (decimals > 0) *--p = '.';
-  for (int whole = digits - decimals; whole > 0; whole -= 2) {
-    if (whole == 1) {
-      *--p = static_cast<char>('0' + rounded % 10);
-      break;
-    }
-    p -= 2;
-    std::memcpy(p, kDigitPairs + 2 * (rounded % 100), 2);
-    rounded /= 100;
-  }
-  if (negative) *--p = '-';
-  return length;
+  return rounded;
 }
 
-int FormatInt(std::int32_t value, char* out) {
-  const std::uint32_t magnitude =
-      value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
-  int digits = 1;
-  for (std::uint32_t rest = magnitude; rest >= 10; rest /= 10) ++digits;
-  const int length = (value < 0 ? 1 : 0) + digits;
-  char* p = out + length;
-  std::uint32_t rest = magnitude;
-  do {
-    *--p = static_cast<char>('0' + rest % 10);
-    rest /= 10;
-  } while (rest != 0);
-  if (value < 0) *--p = '-';
-  return length;
-}
-
+}  // namespace fixed_decimal
 }  // namespace mdserver

@@ -38,53 +38,73 @@ const std::vector<const char*>& TheReplyColumns() {
   return columns;
 }
 
-// A quote row takes about this many bytes; the reply is sized by it once.
+
+// The reply's numbers: 20 prices and figures, 10 volumes.
+constexpr int kFixedValues = 10 + 2 * kQuoteLevels;
+constexpr int kIntValues = 2 * kQuoteLevels;
+constexpr std::size_t kMaxIntText = 11;
+
+// A quote row takes about this many bytes; the reply is sized by it once,
+// with the room the last row's numbers may ask for besides.
 const std::size_t kQuoteRowEstimate = 320;
+const std::size_t kRowNumbersRoom = kFixedValues * kMaxFixedText + kIntValues * kMaxIntText;
 
 bool BeginReply(CPackedTextWriter* writer, std::size_t rows) {
   const std::vector<const char*>& columns = TheReplyColumns();
-  return writer->Begin(columns.data(), static_cast<int>(columns.size()), rows * kQuoteRowEstimate);
+  return writer->Begin(columns.data(), static_cast<int>(columns.size()),
+                       rows * kQuoteRowEstimate + kRowNumbersRoom);
 }
 
-void AddText(CPackedTextWriter* writer, const std::string& text) {
-  writer->AddValue(text.data(), text.size());
+void AddText(CPackedTextWriter::Row* row, const std::string& text) {
+  row->AddValue(text.data(), text.size());
 }
 
-void AddFixed(CPackedTextWriter* writer, double value, int decimals) {
-  char* at = writer->ValueSpace(kMaxFixedText);
-  writer->CommitValue(static_cast<std::size_t>(FormatFixed(value, decimals, at)));
+// With the count of decimals fixed, each is written by code made for it.
+template <int Decimals>
+void AddFixed(CPackedTextWriter::Row* row, double value) {
+  row->CommitValue(static_cast<std::size_t>(FormatFixed(value, Decimals, row->ValueSpace())));
 }
 
-void AddInt(CPackedTextWriter* writer, int value) {
-  char* at = writer->ValueSpace(16);
-  writer->CommitValue(static_cast<std::size_t>(FormatInt(value, at)));
+void AddInt(CPackedTextWriter::Row* row, int value) {
+  row->CommitValue(static_cast<std::size_t>(FormatInt(value, row->ValueSpace())));
+}
+
+// The room a text takes in a row.
+std::size_t TextRoom(const std::string& text) {
+  return text.size() < static_cast<std::size_t>(CPacker::kMaxValueLength)
+             ? text.size()
+             : static_cast<std::size_t>(CPacker::kMaxValueLength);
 }
 
 // One row per quote, every reply column set: prices with four decimals,
 // the traded amount without and the traded balance with two.
 void AddQuoteRow(CPackedTextWriter* writer, const Quote& quote) {
-  writer->BeginRow(static_cast<int>(TheReplyColumns().size()));
-  writer->AddValue(kErrCodeOk, sizeof kErrCodeOk - 1);
-  writer->AddValue("", 0);
-  AddText(writer, quote.market);
-  AddText(writer, quote.report_code);
-  AddText(writer, quote.name);
-  AddText(writer, quote.stop_flag);
-  AddFixed(writer, quote.yesterday_close, 4);
-  AddFixed(writer, quote.open, 4);
-  AddFixed(writer, quote.up_limit, 4);
-  AddFixed(writer, quote.down_limit, 4);
-  AddFixed(writer, quote.last, 4);
-  AddFixed(writer, quote.busin_amount, 0);
-  AddFixed(writer, quote.busin_balance, 2);
-  AddFixed(writer, quote.high, 4);
-  AddFixed(writer, quote.low, 4);
-  AddFixed(writer, quote.average, 4);
-  for (double price : quote.bid_price) AddFixed(writer, price, 4);
-  for (double price : quote.ask_price) AddFixed(writer, price, 4);
-  for (int qty : quote.bid_qty) AddInt(writer, qty);
-  for (int qty : quote.ask_qty) AddInt(writer, qty);
-  writer->EndRow();
+  const std::size_t most_bytes = sizeof kErrCodeOk - 1 + TextRoom(quote.market) +
+                                 TextRoom(quote.report_code) + TextRoom(quote.name) +
+                                 TextRoom(quote.stop_flag) + kRowNumbersRoom;
+  CPackedTextWriter::Row row =
+      writer->BeginRow(static_cast<int>(TheReplyColumns().size()), most_bytes);
+  row.AddValue(kErrCodeOk, sizeof kErrCodeOk - 1);
+  row.AddValue("", 0);
+  AddText(&row, quote.market);
+  AddText(&row, quote.report_code);
+  AddText(&row, quote.name);
+  AddText(&row, quote.stop_flag);
+  AddFixed<4>(&row, quote.yesterday_close);
+  AddFixed<4>(&row, quote.open);
+  AddFixed<4>(&row, quote.up_limit);
+  AddFixed<4>(&row, quote.down_limit);
+  AddFixed<4>(&row, quote.last);
+  AddFixed<0>(&row, quote.busin_amount);
+  AddFixed<2>(&row, quote.busin_balance);
+  AddFixed<4>(&row, quote.high);
+  AddFixed<4>(&row, quote.low);
+  AddFixed<4>(&row, quote.average);
+  for (double price : quote.bid_price) AddFixed<4>(&row, price);
+  for (double price : quote.ask_price) AddFixed<4>(&row, price);
+  for (int qty : quote.bid_qty) AddInt(&row, qty);
+  for (int qty : quote.ask_qty) AddInt(&row, qty);
+  writer->EndRow(row);
 }
 
 // The reply of a failure: one row with ErrCode and ErrMsg only.

@@ -212,11 +212,53 @@ IoStatus SendAll(const Socket& socket, const char* data, std::size_t length, int
 
 IoStatus SendAllParts(const Socket& socket, const char* first, std::size_t first_length,
                       const char* second, std::size_t second_length, int timeout_ms) {
-  // Two sends: the first part is a frame's few header bytes.
+  // One gathering send for both parts, so that a frame's few header bytes
+  // do not go out in a segment of their own.  Each part is sent in pieces
+  // that a WSABUF can describe.
   const std::int64_t deadline = DeadlineAfter(timeout_ms);
-  const IoStatus status = SendAll(socket, first, first_length, timeout_ms);
-  if (status != IoStatus::kOk) return status;
-  return SendAll(socket, second, second_length, Remaining(deadline));
+  const char* data[2] = {first, second};
+  std::size_t left[2] = {first_length, second_length};
+  int next = 0;
+  while (next < 2) {
+    if (left[next] == 0) {
+      ++next;
+      continue;
+    }
+    WSABUF parts[2];
+    DWORD count = 0;
+    for (int i = next; i < 2; ++i) {
+      if (left[i] == 0) continue;
+      const bool cut = left[i] > 0x40000000u;
+      parts[count].buf = const_cast<CHAR*>(data[i]);
+      parts[count].len = static_cast<ULONG>(cut ? 0x40000000u : left[i]);
+      ++count;
+      if (cut) break;  // the rest of this part goes before the next part
+    }
+    DWORD sent = 0;
+    if (::WSASend(Raw(socket), parts, count, &sent, 0, nullptr, nullptr) == 0) {
+      std::size_t done = sent;
+      while (next < 2 && done >= left[next]) {
+        done -= left[next];
+        left[next] = 0;
+        ++next;
+      }
+      if (next < 2) {
+        data[next] += done;
+        left[next] -= done;
+      }
+      continue;
+    }
+    if (WouldBlock()) {
+      const IoStatus waited = WaitFor(Raw(socket), POLLWRNORM, deadline);
+      if (waited != IoStatus::kOk) return waited;
+      continue;
+    }
+    const int error = ::WSAGetLastError();
+    return error == WSAECONNRESET || error == WSAECONNABORTED || error == WSAESHUTDOWN
+               ? IoStatus::kClosed
+               : IoStatus::kError;
+  }
+  return IoStatus::kOk;
 }
 
 IoStatus ReceiveExact(const Socket& socket, char* data, std::size_t length, int timeout_ms) {

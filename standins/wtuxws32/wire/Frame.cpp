@@ -157,22 +157,27 @@ ReadStatus ReadFrame(const wtuxnet::Socket& socket, int timeout_ms, FrameHeader*
   }
   // The payload grows as its bytes arrive (at most doubling what came), so
   // a header that announces a large frame and sends nothing costs little
-  // memory.
-  payload->clear();
+  // memory.  The room a string used again has already is read into as it
+  // is, without being cleared first.
   const std::int64_t deadline = timeout_ms >= 0 ? wtuxnet::MonotonicMillis() + left : -1;
-  while (payload->size() < header->length) {
-    const std::size_t have = payload->size();
+  std::size_t have = 0;
+  while (have < header->length) {
     const std::size_t step = have > kReadChunk ? have : kReadChunk;
     const std::size_t chunk = header->length - have < step ? header->length - have : step;
-    payload->resize(have + chunk);
+    if (payload->size() < have + chunk) payload->resize(have + chunk);
     int wait = -1;
     if (deadline >= 0) {
       const std::int64_t remaining = deadline - wtuxnet::MonotonicMillis();
       wait = remaining > 0 ? static_cast<int>(remaining) : 0;
     }
     status = FromIo(wtuxnet::ReceiveExact(socket, &(*payload)[have], chunk, wait));
-    if (status != ReadStatus::kOk) return status;
+    if (status != ReadStatus::kOk) {
+      payload->resize(have);
+      return status;
+    }
+    have += chunk;
   }
+  payload->resize(have);
   return ReadStatus::kOk;
 }
 

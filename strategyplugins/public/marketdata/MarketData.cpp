@@ -1,12 +1,12 @@
 #include "marketdata/MarketData.h"
 
 #include <climits>
+#include <cstring>
 
 #include "common/ResultCodes.h"
 #include "marketdata/QuoteRequest.h"
 #include "marketdata/TuxedoClient.h"
 #include "pvlog/PVLog.h"
-#include "service/Packer.h"
 
 namespace {
 
@@ -41,39 +41,39 @@ CTuxedoClient* CMarketData::Client() {
 }
 
 int CMarketData::GetMarketData(const std::map<std::string, std::string>& options) {
-  // The records go, their nodes stay for the reply's records.
-  m_spareNodes.reserve(m_spareNodes.size() + m_mapQuote.size());
-  while (!m_mapQuote.empty()) m_spareNodes.push_back(m_mapQuote.extract(m_mapQuote.begin()));
-
-  CPacker request;
-  const bool packed = BuildQuoteRequest(options, &request);
-  const long long packed_length = packed ? request.PackedLength() : -1;
-  if (packed_length <= 0 || packed_length > LONG_MAX) {
+  // The records held are replaced by the reply's, or all dropped on any
+  // failure; their nodes serve the new records.  The request text is
+  // without its final NUL; the buffer holds it with the NUL.
+  if (!BuildQuoteRequestText(options, &m_request) ||
+      m_request.size() >= static_cast<std::size_t>(LONG_MAX)) {
     pvWriteError(kMsgAsIs, kMsgPackFailed);
-    return kResultFailed;
+    return Fail();
   }
+  const std::size_t packed_length = m_request.size() + 1;
 
   CTuxedoClient* client = Client();
   ScopedTuxedoBuffer buffer(client, client->AllocateString(static_cast<long>(packed_length)));
   if (buffer.get() == nullptr) {
     pvWriteDebug(kMsgAsIs, kMsgAllocFailed);
-    return kResultFailed;
+    return Fail();
   }
-  const long long written =
-      request.Pack(buffer.get(), static_cast<std::size_t>(packed_length));
-  if (written != packed_length) {
-    pvWriteError(kMsgAsIs, kMsgPackFailed);
-    return kResultFailed;
-  }
-  // The text without its final NUL.
-  const std::string text(buffer.get(), static_cast<std::size_t>(written - 1));
+  std::memcpy(buffer.get(), m_request.c_str(), packed_length);
 
-  const int called = client->CallService(text, &m_reply);
+  // The reply is decoded where the client library put it.
+  CTuxedoReply reply;
+  std::string error;
+  const int called = client->CallService(m_request, &reply, &error);
   if (called != kResultOk) {
     pvWriteError(kMsgCallFailed, called);
-    return kResultFailed;
+    return Fail();
   }
-  return ReadQuoteReply(&m_reply[0], m_reply.size(), &m_mapQuote, &m_spareNodes);
+  return RefreshQuotes(reply.text(), reply.length(), &m_mapQuote, &m_spareNodes);
+}
+
+int CMarketData::Fail() {
+  m_spareNodes.reserve(m_spareNodes.size() + m_mapQuote.size());
+  while (!m_mapQuote.empty()) m_spareNodes.push_back(m_mapQuote.extract(m_mapQuote.begin()));
+  return kResultFailed;
 }
 
 const QuoteRecord* CMarketData::FindQuote(const std::string& report_code) const {

@@ -37,12 +37,14 @@ class CMarketData {
  private:
   // The service client in use.
   CTuxedoClient* Client();
+  // Drops every quote held (their nodes kept) and returns -1.
+  int Fail();
 
   CTuxedoClient* m_client;
   QuoteMap m_mapQuote;
-  // The last reply text, decoded in place, and the nodes of the records
-  // dropped: both kept so that their memory serves the next refresh.
-  std::string m_reply;
+  // The last request text and the nodes of the records dropped: both kept
+  // so that their memory serves the next refresh.
+  std::string m_request;
   QuoteNodes m_spareNodes;
 };
 

@@ -2,14 +2,18 @@
 
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "common/ResultCodes.h"
+#include "marketdata/QuoteFields.h"
+#include "marketdata/QuoteRowSink.h"
 #include "marketdata/QuoteValues.h"
 #include "pvlog/PVLog.h"
 #include "service/MarketDataColumns.h"
-#include "service/Packer.h"
+#include "service/PackedTextScan.h"
 
 namespace {
 
@@ -17,122 +21,19 @@ const char kMsgUnpackFailed[] = "解包失败";
 const char kMsgAsIs[] = "%s";
 const char kMsgUnpackReason[] = "[ReadQuoteReply]%s";
 const char kMsgReplyError[] = "结果集返回错误，错误信息：%s";
-// Two forms of the missing-column message, as the fields have them.
-const char kMsgNoSuchFieldColon[] = "no such field : %s";
-const char kMsgNoSuchFieldEquals[] = "no such field = %s";
-
-// Copies `value` into a text field, cut to leave room for its NUL.
-template <std::size_t N>
-void CopyText(const char* value, char (&field)[N]) {
-  std::size_t length = std::strlen(value);
-  if (length > N - 1) length = N - 1;
-  std::memcpy(field, value, length);
-  field[length] = '\0';
-}
-
-// How one quote field is filled from the value of its column.
-using StoreFunc = void (*)(QuoteRecord* record, const char* value);
-
-template <char (QuoteRecord::*Field)[kQuoteCodeSize]>
-void StoreCode(QuoteRecord* record, const char* value) {
-  CopyText(value, record->*Field);
-}
-void StoreName(QuoteRecord* record, const char* value) { CopyText(value, record->vc_stock_name); }
-void StoreStopFlag(QuoteRecord* record, const char* value) {
-  CopyText(value, record->c_stop_flag);
-}
-void StoreMarket(QuoteRecord* record, const char* value) { record->c_market_no = value[0]; }
-template <double QuoteRecord::*Field>
-void StoreDouble(QuoteRecord* record, const char* value) {
-  record->*Field = ParseQuoteDouble(value);
-}
-template <int Level>
-void StoreBuyPrice(QuoteRecord* record, const char* value) {
-  record->en_buyprice[Level] = ParseQuoteDouble(value);
-}
-template <int Level>
-void StoreSalePrice(QuoteRecord* record, const char* value) {
-  record->en_saleprice[Level] = ParseQuoteDouble(value);
-}
-template <int Level>
-void StoreBuyQty(QuoteRecord* record, const char* value) {
-  record->l_buyqty[Level] = ParseQuoteInt(value);
-}
-template <int Level>
-void StoreSaleQty(QuoteRecord* record, const char* value) {
-  record->l_saleqty[Level] = ParseQuoteInt(value);
-}
-
-struct QuoteField {
-  const char* column;
-  const char* missing_message;
-  StoreFunc store;
-};
-
-// The quote fields in the order they are read.
-const QuoteField kQuoteFields[] = {
-    {kColStockName, kMsgNoSuchFieldColon, StoreName},
-    {kColMarketNo, kMsgNoSuchFieldEquals, StoreMarket},
-    {kColReportCode, kMsgNoSuchFieldColon, StoreCode<&QuoteRecord::vc_report_code>},
-    {kColStopFlag, kMsgNoSuchFieldColon, StoreStopFlag},
-    {kColLastPrice, kMsgNoSuchFieldColon, StoreDouble<&QuoteRecord::en_last_price>},
-    {kColYesterdayClose, kMsgNoSuchFieldColon,
-     StoreDouble<&QuoteRecord::en_yesterday_close_price>},
-    {kColUpLimitedPrice, kMsgNoSuchFieldColon, StoreDouble<&QuoteRecord::en_uplimited_price>},
-    {kColDownLimitedPrice, kMsgNoSuchFieldColon,
-     StoreDouble<&QuoteRecord::en_downlimited_price>},
-    {kColOpenPrice, kMsgNoSuchFieldColon, StoreDouble<&QuoteRecord::en_open_price>},
-    {kColMaxPrice, kMsgNoSuchFieldColon, StoreDouble<&QuoteRecord::en_max_price>},
-    {kColMinPrice, kMsgNoSuchFieldColon, StoreDouble<&QuoteRecord::en_min_price>},
-    {kColBuyPrice[0], kMsgNoSuchFieldColon, StoreBuyPrice<0>},
-    {kColBuyPrice[1], kMsgNoSuchFieldColon, StoreBuyPrice<1>},
-    {kColBuyPrice[2], kMsgNoSuchFieldColon, StoreBuyPrice<2>},
-    {kColBuyPrice[3], kMsgNoSuchFieldColon, StoreBuyPrice<3>},
-    {kColBuyPrice[4], kMsgNoSuchFieldColon, StoreBuyPrice<4>},
-    {kColSalePrice[0], kMsgNoSuchFieldColon, StoreSalePrice<0>},
-    {kColSalePrice[1], kMsgNoSuchFieldColon, StoreSalePrice<1>},
-    {kColSalePrice[2], kMsgNoSuchFieldColon, StoreSalePrice<2>},
-    {kColSalePrice[3], kMsgNoSuchFieldColon, StoreSalePrice<3>},
-    {kColSalePrice[4], kMsgNoSuchFieldColon, StoreSalePrice<4>},
-    {kColBuyQty[0], kMsgNoSuchFieldEquals, StoreBuyQty<0>},
-    {kColBuyQty[1], kMsgNoSuchFieldEquals, StoreBuyQty<1>},
-    {kColBuyQty[2], kMsgNoSuchFieldEquals, StoreBuyQty<2>},
-    {kColBuyQty[3], kMsgNoSuchFieldEquals, StoreBuyQty<3>},
-    {kColBuyQty[4], kMsgNoSuchFieldEquals, StoreBuyQty<4>},
-    {kColSaleQty[0], kMsgNoSuchFieldEquals, StoreSaleQty<0>},
-    {kColSaleQty[1], kMsgNoSuchFieldEquals, StoreSaleQty<1>},
-    {kColSaleQty[2], kMsgNoSuchFieldEquals, StoreSaleQty<2>},
-    {kColSaleQty[3], kMsgNoSuchFieldEquals, StoreSaleQty<3>},
-    {kColSaleQty[4], kMsgNoSuchFieldEquals, StoreSaleQty<4>},
-    {kColBusinAmount, kMsgNoSuchFieldColon, StoreDouble<&QuoteRecord::l_busin_amount>},
-    {kColBusinBalance, kMsgNoSuchFieldColon, StoreDouble<&QuoteRecord::en_busin_balance>},
-    {kColAvgPrice, kMsgNoSuchFieldColon, StoreDouble<&QuoteRecord::en_avg_price>},
-};
-constexpr int kQuoteFieldCount = static_cast<int>(sizeof(kQuoteFields) / sizeof(kQuoteFields[0]));
 
 // The error check on the first row: a non-zero ErrCode fails the reply.
-bool ReplyReportsError(const CPacker& reply) {
-  const int code_column = reply.FindColumn(kColErrCode);
-  if (code_column < 0) return false;
-  const char* code = reply.GetValue(0, code_column);
+bool ReplyReportsError(const QuoteRowSink& reply) {
+  const char* code = reply.FirstRowValue(kColErrCode);
   if (code == nullptr || ParseQuoteInt(code) == 0) return false;
-  const int message_column = reply.FindColumn(kColErrMsg);
-  const char* message = message_column >= 0 ? reply.GetValue(0, message_column) : nullptr;
+  const char* message = reply.FirstRowValue(kColErrMsg);
   pvWriteError(kMsgReplyError, message != nullptr ? message : "");
   return true;
 }
 
-// Fills `record` (all zeros and empty texts) from the reply's current row;
-// `columns` are the fields' columns, -1 when missing.
-void FillRecord(const CPacker& reply, const int* columns, QuoteRecord* record) {
-  for (int i = 0; i < kQuoteFieldCount; ++i) {
-    if (columns[i] < 0) {
-      pvWriteError(kQuoteFields[i].missing_message, kQuoteFields[i].column);
-      continue;
-    }
-    const char* value = reply.GetValue(columns[i]);
-    if (value != nullptr && value[0] != '\0') kQuoteFields[i].store(record, value);
-  }
+// Logs, for one row, each quote column missing from the reply.
+void LogMissingColumns(const std::vector<const QuoteField*>& missing) {
+  for (const QuoteField* field : missing) pvWriteError(field->missing_message, field->column);
 }
 
 // Whether `code` goes after every code held, as in a reply whose rows come
@@ -141,19 +42,9 @@ bool GoesLast(const QuoteMap& quotes, const std::string& code) {
   return quotes.empty() || quotes.rbegin()->first < code;
 }
 
-// Puts `record` under its report code, replacing an earlier record of the
-// code.
-void StoreRecord(const QuoteRecord& record, QuoteMap* quotes) {
-  std::string code(record.vc_report_code);
-  if (GoesLast(*quotes, code)) {
-    quotes->emplace_hint(quotes->end(), std::move(code), record);
-  } else {
-    (*quotes)[code] = record;
-  }
-}
-
-// The same with the record built in `node`, which goes into the map or,
-// when the code is held already, back to `spare`.
+// Puts the record built in `node` under its report code.  When the code is
+// held already, the record replaces the one held and the node goes back to
+// `spare` (or is freed, without one).
 void StoreNode(QuoteMap::node_type node, QuoteMap* quotes, QuoteNodes* spare) {
   node.key().assign(node.mapped().vc_report_code);
   if (GoesLast(*quotes, node.key())) {
@@ -163,10 +54,45 @@ void StoreNode(QuoteMap::node_type node, QuoteMap* quotes, QuoteNodes* spare) {
   const auto found = quotes->find(node.key());
   if (found != quotes->end()) {
     found->second = node.mapped();
-    spare->push_back(std::move(node));
+    if (spare != nullptr) spare->push_back(std::move(node));
   } else {
     quotes->insert(std::move(node));
   }
+}
+
+// Gives the nodes of a refused reply back to `spare`, when there is one.
+void ReturnNodes(std::vector<QuoteMap::node_type>* nodes, QuoteNodes* spare) {
+  if (spare == nullptr) return;
+  for (QuoteMap::node_type& node : *nodes) spare->push_back(std::move(node));
+}
+
+// Decodes the reply into records, one per row, in `*reply`.  Returns 0, or
+// -1 (logged) when the reply is refused; the nodes it took are then back
+// in `*spare`.
+int ReadRecords(char* text, std::size_t length, QuoteRowSink* reply, QuoteNodes* spare) {
+  const char* reason = packed_scan::ScanPackedText(text, length, reply);
+  if (reason == nullptr && reply->rows() == 0) reason = packed_scan::kRejectNoRows;
+  if (reason != nullptr) {
+    ReturnNodes(&reply->nodes(), spare);
+    pvWriteError(kMsgAsIs, kMsgUnpackFailed);
+    pvWriteDebug(kMsgUnpackReason, reason);
+    return kResultFailed;
+  }
+  if (ReplyReportsError(*reply)) {
+    ReturnNodes(&reply->nodes(), spare);
+    return kResultFailed;
+  }
+  return kResultOk;
+}
+
+// Moves every record of `*quotes` out, its node into `*spare` (or freed).
+void DropQuotes(QuoteMap* quotes, QuoteNodes* spare) {
+  if (spare == nullptr) {
+    quotes->clear();
+    return;
+  }
+  spare->reserve(spare->size() + quotes->size());
+  while (!quotes->empty()) spare->push_back(quotes->extract(quotes->begin()));
 }
 
 }  // namespace
@@ -176,30 +102,47 @@ int ReadQuoteReply(char* text, std::size_t length, QuoteMap* quotes) {
 }
 
 int ReadQuoteReply(char* text, std::size_t length, QuoteMap* quotes, QuoteNodes* spare) {
-  CPacker reply;
-  if (reply.Unpack(text, length) <= 0) {
-    pvWriteError(kMsgAsIs, kMsgUnpackFailed);
-    pvWriteDebug(kMsgUnpackReason, reply.RejectReason());
+  QuoteRowSink reply(spare, nullptr);
+  if (ReadRecords(text, length, &reply, spare) != kResultOk) return kResultFailed;
+  for (QuoteMap::node_type& node : reply.nodes()) {
+    LogMissingColumns(reply.missing());
+    StoreNode(std::move(node), quotes, spare);
+  }
+  return kResultOk;
+}
+
+int RefreshQuotes(char* text, std::size_t length, QuoteMap* quotes, QuoteNodes* spare) {
+  QuoteRowSink reply(spare, quotes);
+  if (ReadRecords(text, length, &reply, spare) != kResultOk) {
+    DropQuotes(quotes, spare);
     return kResultFailed;
   }
-  if (ReplyReportsError(reply)) return kResultFailed;
-
-  // Every row has the same columns: they are looked up once.
-  int columns[kQuoteFieldCount];
-  for (int i = 0; i < kQuoteFieldCount; ++i) columns[i] = reply.FindColumn(kQuoteFields[i].column);
-
-  for (reply.First(); reply.IsValidRow(); reply.Next()) {
-    if (spare != nullptr && !spare->empty()) {
-      QuoteMap::node_type node = std::move(spare->back());
-      spare->pop_back();
-      node.mapped() = QuoteRecord();
-      FillRecord(reply, columns, &node.mapped());
-      StoreNode(std::move(node), quotes, spare);
-    } else {
-      QuoteRecord record;
-      FillRecord(reply, columns, &record);
-      StoreRecord(record, quotes);
-    }
+  for (std::size_t row = 0; row < reply.rows(); ++row) LogMissingColumns(reply.missing());
+  // The first rows were built in the records held.  When each brought the
+  // code its record was held under (a strategy asks for the same options
+  // every cycle), those stay where they are; otherwise all are stored anew
+  // under their codes.
+  const std::size_t held_rows = reply.held_rows();
+  auto held = quotes->begin();
+  std::size_t same = 0;
+  while (same < held_rows && held->first == held->second.vc_report_code) {
+    ++same;
+    ++held;
   }
+  std::vector<QuoteMap::node_type> rows;
+  if (same < held_rows) {
+    rows.reserve(held_rows);
+    while (rows.size() < held_rows) rows.push_back(quotes->extract(quotes->begin()));
+    held = quotes->begin();
+  }
+  // Records held beyond the reply's rows go.
+  while (held != quotes->end()) {
+    const auto next = std::next(held);
+    QuoteMap::node_type node = quotes->extract(held);
+    if (spare != nullptr) spare->push_back(std::move(node));
+    held = next;
+  }
+  for (QuoteMap::node_type& node : rows) StoreNode(std::move(node), quotes, spare);
+  for (QuoteMap::node_type& node : reply.nodes()) StoreNode(std::move(node), quotes, spare);
   return kResultOk;
 }

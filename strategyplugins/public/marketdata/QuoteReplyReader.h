@@ -32,4 +32,12 @@ using QuoteNodes = std::vector<QuoteMap::node_type>;
 // any (a node it does not use stays there).
 int ReadQuoteReply(char* text, std::size_t length, QuoteMap* quotes, QuoteNodes* spare);
 
+// Replaces the records of `*quotes` with those of the reply: on 0 the map
+// holds what ReadQuoteReply into an empty map gives, on -1 (logged as
+// there) it is empty.  The first rows are built in the records held, over
+// them, and the rest in nodes of `*spare` as above; when the rows bring the
+// codes held, in their order, nothing is moved.  Nodes left over go to
+// `*spare` (null: they are freed).
+int RefreshQuotes(char* text, std::size_t length, QuoteMap* quotes, QuoteNodes* spare);
+
 #endif  // STRATEGYPLUGINS_PUBLIC_MARKETDATA_QUOTEREPLYREADER_H_

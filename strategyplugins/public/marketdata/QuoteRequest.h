@@ -13,4 +13,10 @@ class CPacker;
 // packer refused a column, a row or a value.
 bool BuildQuoteRequest(const std::map<std::string, std::string>& options, CPacker* request);
 
+// Writes the text that BuildQuoteRequest and CPacker::Pack give for
+// `options`, without its final NUL, into `*text` (its memory used again),
+// with no copy of every value kept in between.  Returns false when the
+// options are more than the text can hold rows.
+bool BuildQuoteRequestText(const std::map<std::string, std::string>& options, std::string* text);
+
 #endif  // STRATEGYPLUGINS_PUBLIC_MARKETDATA_QUOTEREQUEST_H_

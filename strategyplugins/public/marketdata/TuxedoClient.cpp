@@ -65,17 +65,13 @@ void CopyTpInitText(const std::string& text, char (&field)[kTpInitTextSize]) {
   field[length] = '\0';
 }
 
-// Puts the text of a STRING reply into `*text` (its memory used again): up
-// to its first NUL, never past the `length` bytes the library gave.
-void AssignReplyText(const char* buffer, long length, std::string* text) {
-  if (buffer == nullptr || length <= 0) {
-    text->clear();
-    return;
-  }
+// The length of the text of a STRING reply: up to its first NUL, never
+// past the `length` bytes the library gave.
+std::size_t ReplyTextLength(const char* buffer, long length) {
+  if (buffer == nullptr || length <= 0) return 0;
   const std::size_t limit = static_cast<std::size_t>(length);
   const void* end = std::memchr(buffer, '\0', limit);
-  text->assign(buffer, end != nullptr ? static_cast<std::size_t>(static_cast<const char*>(end) - buffer)
-                                      : limit);
+  return end != nullptr ? static_cast<std::size_t>(static_cast<const char*>(end) - buffer) : limit;
 }
 
 bool IsBrokenAssociation(int error) { return error == TPESYSTEM || error == TPEPROTO; }
@@ -138,47 +134,70 @@ int CTuxedoClient::JoinApplication() {
 }
 
 int CTuxedoClient::CallService(const std::string& request, std::string* reply) {
-  std::string text = request;
-  if (kOrgId >= 0) text += kOrgIdOpen + std::to_string(kOrgId) + kOrgIdClose;
-  if (kDeptId >= 0) text += kDeptIdOpen + std::to_string(kDeptId) + kDeptIdClose;
+  CTuxedoReply text;
+  const int result = CallService(request, &text, reply);
+  if (result == kResultOk) reply->assign(text.text(), text.length());
+  return result;
+}
 
-  char* send_buffer = AllocateString(static_cast<long>(text.size() + 1));
+int CTuxedoClient::CallService(const std::string& request, CTuxedoReply* reply,
+                               std::string* error) {
+  reply->Reset(nullptr, nullptr, 0);
+  // The request and its id parts go straight into the send buffer.
+  std::string ids;
+  if (kOrgId >= 0) ids += kOrgIdOpen + std::to_string(kOrgId) + kOrgIdClose;
+  if (kDeptId >= 0) ids += kDeptIdOpen + std::to_string(kDeptId) + kDeptIdClose;
+  const std::size_t size = request.size() + ids.size();
+
+  char* send_buffer = AllocateString(static_cast<long>(size + 1));
   char* reply_buffer = AllocateString(kReplyBufferSize);
   if (send_buffer == nullptr || reply_buffer == nullptr) {
     pvWriteError(kMsgCallServiceName, kMarketDataService);
-    *reply = kMsgCallAllocFailed;
+    *error = kMsgCallAllocFailed;
     pvWriteError(kMsgAsIs, kMsgCallAllocFailed);
     FreeBuffer(send_buffer);
     FreeBuffer(reply_buffer);
     return kResultFailed;
   }
-  std::memcpy(send_buffer, text.c_str(), text.size() + 1);
+  std::memcpy(send_buffer, request.data(), request.size());
+  std::memcpy(send_buffer + request.size(), ids.data(), ids.size());
+  send_buffer[size] = '\0';
 
   // At most two calls; a broken association is joined again in between.
   int result = kResultFailed;
-  int error = 0;
+  int error_number = 0;
   for (int call = 0; call < 2; ++call) {
     long reply_length = 0;
     if (functions_->tpcall(kMarketDataService, send_buffer, 0, &reply_buffer, &reply_length, 0) >=
         0) {
-      AssignReplyText(reply_buffer, reply_length, reply);
+      // The reply buffer, perhaps replaced by a larger one, is now the
+      // reply's to free.
+      reply->Reset(this, reply_buffer, ReplyTextLength(reply_buffer, reply_length));
+      reply_buffer = nullptr;
       result = kResultOk;
       break;
     }
-    error = LastErrorNumber();
+    error_number = LastErrorNumber();
     if (call > 0) break;
-    if (IsBrokenAssociation(error)) {
-      pvWriteDebug(kMsgRejoin, error);
+    if (IsBrokenAssociation(error_number)) {
+      pvWriteDebug(kMsgRejoin, error_number);
       if (JoinApplication() != kResultOk) break;
     }
   }
   if (result != kResultOk) {
-    *reply = Format(kMsgCallFailed, kMarketDataService, error, ErrorText(error));
-    pvWriteError(kMsgAsIs, reply->c_str());
+    *error = Format(kMsgCallFailed, kMarketDataService, error_number, ErrorText(error_number));
+    pvWriteError(kMsgAsIs, error->c_str());
   }
   FreeBuffer(send_buffer);
   FreeBuffer(reply_buffer);
   return result;
+}
+
+void CTuxedoReply::Reset(const CTuxedoClient* client, char* buffer, std::size_t length) {
+  if (client_ != nullptr) client_->FreeBuffer(buffer_);
+  client_ = client;
+  buffer_ = buffer;
+  length_ = buffer != nullptr ? length : 0;
 }
 
 char* CTuxedoClient::AllocateString(long size) const {

@@ -9,10 +9,39 @@
 #ifndef STRATEGYPLUGINS_PUBLIC_MARKETDATA_TUXEDOCLIENT_H_
 #define STRATEGYPLUGINS_PUBLIC_MARKETDATA_TUXEDOCLIENT_H_
 
+#include <cstddef>
 #include <string>
 
 #include "marketdata/TuxedoBinding.h"
 #include "platform/mutex.h"
+
+class CTuxedoClient;
+
+// A reply of CallService left where the client library put it, in its
+// reply buffer, which this frees: for a large reply that is decoded where
+// it lies instead of being copied out first.
+class CTuxedoReply {
+ public:
+  CTuxedoReply() = default;
+  ~CTuxedoReply() { Reset(nullptr, nullptr, 0); }
+  CTuxedoReply(const CTuxedoReply&) = delete;
+  CTuxedoReply& operator=(const CTuxedoReply&) = delete;
+
+  // The reply text up to its first NUL, and its length; empty while there
+  // is no reply.  The text may be changed where it lies.
+  char* text() const { return buffer_ != nullptr ? buffer_ : empty_; }
+  std::size_t length() const { return length_; }
+
+ private:
+  friend class CTuxedoClient;
+  // Frees the buffer held and holds `buffer` of `client` instead.
+  void Reset(const CTuxedoClient* client, char* buffer, std::size_t length);
+
+  const CTuxedoClient* client_ = nullptr;
+  char* buffer_ = nullptr;
+  std::size_t length_ = 0;
+  mutable char empty_[1] = {'\0'};
+};
 
 class CTuxedoClient {
  public:
@@ -46,6 +75,9 @@ class CTuxedoClient {
   // A broken association (TPESYSTEM, TPEPROTO) is joined again once with
   // the kept settings; there are at most two calls.
   int CallService(const std::string& request, std::string* reply);
+  // The same with the reply left in the reply buffer, in `*reply`; on
+  // failure `*reply` holds nothing and `*error` receives the error text.
+  int CallService(const std::string& request, CTuxedoReply* reply, std::string* error);
 
   // A STRING buffer of `size` bytes from the client library, or nullptr
   // (also when unbound).  Give it back with FreeBuffer.

@@ -6,6 +6,7 @@
 #include "common/ResultCodes.h"
 #include "service/PackedLayout.h"
 #include "service/PackedNumber.h"
+#include "service/PackedTextScan.h"
 
 using namespace packed_layout;
 
@@ -16,33 +17,6 @@ const std::size_t kColumnSlots = 30;
 const std::size_t kRowSlots = 100;
 
 const char kEmptyText[] = "";
-
-// Reasons for a rejected text.
-const char kRejectEmpty[] = "the text is empty";
-const char kRejectNoMarker[] = "the first byte is not the marker 0x40";
-const char kRejectNoVersion[] = "the version byte is 0x00";
-const char kRejectTruncatedHeader[] = "the text ends inside its header";
-const char kRejectBadNumber[] = "a number holds the byte 0x00";
-const char kRejectNoColumns[] = "the column count is 0";
-const char kRejectBadColumnSeparator[] = "a column name is not followed by 0x01";
-const char kRejectHeaderLength[] = "the header length disagrees with the column list";
-const char kRejectTooManyRows[] = "the row count is larger than the text can hold";
-const char kRejectTruncatedRow[] = "the text ends inside a row";
-const char kRejectBadValueSeparator[] = "a value is not followed by 0x01 or 0x00";
-const char kRejectNoRows[] = "the text has no rows";
-
-bool IsValueSeparator(char byte) {
-  return byte == CPacker::kSeparator || byte == CPacker::kEnd;
-}
-
-// A 2-digit number of the text; false when a byte is 0x00.
-inline bool ReadTwoDigits(const char* in, std::uint32_t* value) {
-  const unsigned char low = static_cast<unsigned char>(in[0]);
-  const unsigned char high = static_cast<unsigned char>(in[1]);
-  if (low == 0 || high == 0) return false;
-  *value = (high ^ 0xFFu) * kPackedDigitBase + (low ^ 0xFFu);
-  return true;
-}
 
 // Size of the blocks that hold copied bytes; a longer value gets a block
 // of its own.
@@ -242,90 +216,37 @@ int CPacker::Reject(const char* reason) {
   return kResultFailed;
 }
 
+// Keeps what the scan finds: the columns, and a row with its cells per row.
+class CPacker::UnpackSink {
+ public:
+  explicit UnpackSink(CPacker* packer)
+      : columns_(packer->columns_), rows_(packer->rows_), cells_(packer->cells_) {}
+  void Column(char* name, std::uint32_t length) {
+    columns_.push_back(CPacker::Column{name, static_cast<int>(length), false});
+  }
+  void Rows(std::uint32_t rows, std::size_t most_values) {
+    rows_.reserve(rows);
+    const unsigned long long likely = static_cast<unsigned long long>(rows) * columns_.size();
+    cells_.reserve(likely < most_values ? static_cast<std::size_t>(likely) : most_values);
+  }
+  void Row(std::uint32_t fields) { rows_.push_back(CPacker::Row{cells_.size(), fields}); }
+  void Value(std::uint32_t, char* value, std::uint32_t length) {
+    cells_.push_back(CPacker::Cell{value, static_cast<int>(length), false});
+  }
+
+ private:
+  std::vector<CPacker::Column>& columns_;
+  std::vector<CPacker::Row>& rows_;
+  std::vector<CPacker::Cell>& cells_;
+};
+
 int CPacker::Unpack(char* text, std::size_t length) {
   Clear();
-  // Every read below is preceded by a check against what is left, so no
-  // byte at or after text + length is touched whatever the input.
-  if (text == nullptr || length == 0) return Reject(kRejectEmpty);
-  if (text[0] != kMarker) return Reject(kRejectNoMarker);
-  if (length < 2) return Reject(kRejectTruncatedHeader);
-  if (text[1] == kEnd) return Reject(kRejectNoVersion);
-  if (length < kFixedHeaderBytes) return Reject(kRejectTruncatedHeader);
-
-  std::size_t pos = 2;
-  std::uint32_t row_count = 0;
-  std::uint32_t column_count = 0;
-  std::uint32_t header_length = 0;
-  if (!ReadPackedNumber(text + pos, kRowCountDigits, &row_count)) return Reject(kRejectBadNumber);
-  pos += kRowCountDigits;
-  if (!ReadPackedCount(text[pos], &column_count)) return Reject(kRejectBadNumber);
-  if (column_count == 0) return Reject(kRejectNoColumns);
-  pos += 1;
-  if (!ReadPackedNumber(text + pos, kHeaderLengthDigits, &header_length)) {
-    return Reject(kRejectBadNumber);
-  }
-  pos += kHeaderLengthDigits;
-
-  for (std::uint32_t i = 0; i < column_count; ++i) {
-    std::uint32_t name_length = 0;
-    if (pos >= length) return Reject(kRejectTruncatedHeader);
-    if (!ReadPackedCount(text[pos], &name_length)) return Reject(kRejectBadNumber);
-    pos += 1;
-    if (length - pos < static_cast<std::size_t>(name_length) + 1) {
-      return Reject(kRejectTruncatedHeader);
-    }
-    char* name = text + pos;
-    pos += name_length;
-    if (text[pos] != kSeparator) return Reject(kRejectBadColumnSeparator);
-    text[pos] = '\0';
-    pos += 1;
-    columns_.push_back(Column{name, static_cast<int>(name_length), false});
-  }
-  if (pos != header_length) return Reject(kRejectHeaderLength);
-
-  // Each row needs at least its length and its field count, so a count that
-  // the rest of the text cannot hold is refused before anything is reserved.
-  if (static_cast<unsigned long long>(row_count) * kMinRowBytes > length - pos) {
-    return Reject(kRejectTooManyRows);
-  }
-  rows_.reserve(row_count);
-  // Every value takes at least its 2-digit length and its separator.
-  const std::size_t most_cells = (length - pos) / (kValueLengthDigits + 1);
-  const unsigned long long likely_cells =
-      static_cast<unsigned long long>(row_count) * column_count;
-  cells_.reserve(likely_cells < most_cells ? static_cast<std::size_t>(likely_cells) : most_cells);
-
-  for (std::uint32_t r = 0; r < row_count; ++r) {
-    // The row length is not examined: every field is checked on its own.
-    if (length - pos < kMinRowBytes) return Reject(kRejectTruncatedRow);
-    pos += kRowLengthDigits;
-    std::uint32_t field_count = 0;
-    if (!ReadPackedCount(text[pos], &field_count)) return Reject(kRejectBadNumber);
-    pos += 1;
-    if (length - pos < static_cast<std::size_t>(field_count) * kValueLengthDigits) {
-      return Reject(kRejectTruncatedRow);
-    }
-    rows_.push_back(Row{cells_.size(), field_count});
-    const char* lengths = text + pos;
-    pos += static_cast<std::size_t>(field_count) * kValueLengthDigits;
-    for (std::uint32_t f = 0; f < field_count; ++f) {
-      std::uint32_t value_length = 0;
-      if (!ReadTwoDigits(lengths + f * kValueLengthDigits, &value_length)) {
-        return Reject(kRejectBadNumber);
-      }
-      if (length - pos < static_cast<std::size_t>(value_length) + 1) {
-        return Reject(kRejectTruncatedRow);
-      }
-      char* value = text + pos;
-      pos += value_length;
-      if (!IsValueSeparator(text[pos])) return Reject(kRejectBadValueSeparator);
-      text[pos] = '\0';
-      pos += 1;
-      cells_.push_back(Cell{value, static_cast<int>(value_length), false});
-    }
-  }
+  UnpackSink sink(this);
+  const char* reason = packed_scan::ScanPackedText(text, length, &sink);
+  if (reason != nullptr) return Reject(reason);
   if (rows_.empty()) {
-    reject_reason_ = kRejectNoRows;
+    reject_reason_ = packed_scan::kRejectNoRows;
     return 0;
   }
   return static_cast<int>(rows_.size());

@@ -137,6 +137,9 @@ class CPacker {
     std::size_t count;
   };
 
+  // Receives the parts of a text that Unpack decodes.
+  class UnpackSink;
+
   // Byte lengths of the packed header and of one packed row.
   long long HeaderBytes() const;
   long long RowBytes(const Row& row) const;

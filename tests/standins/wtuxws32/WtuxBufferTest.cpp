@@ -45,6 +45,22 @@ TEST_F(WtuxApiTest, AllocatesTheKnownBufferTypes) {
   }
 }
 
+// Large buffers given back serve later ones (without a page fault per page
+// each time); a buffer is zero-filled however it was used before.
+TEST_F(WtuxApiTest, LargeBuffersComeBackZeroFilled) {
+  const long sizes[] = {409600, 409600, 300000, 530000, 409600, 70000, 530001, 409600};
+  for (long size : sizes) {
+    SCOPED_TRACE(size);
+    char* buffer = atmi.tpalloc("STRING", nullptr, size);
+    ASSERT_NE(buffer, nullptr);
+    bool zeroed = true;
+    for (long i = 0; i < size; ++i) zeroed = zeroed && buffer[i] == '\0';
+    EXPECT_TRUE(zeroed);
+    std::memset(buffer, 'x', static_cast<std::size_t>(size));
+    atmi.tpfree(buffer);
+  }
+}
+
 TEST_F(WtuxApiTest, FreeIgnoresWhatItDidNotAllocate) {
   char local[8] = {};
   atmi.tpfree(nullptr);

@@ -83,6 +83,15 @@ TEST(MarketDataGoldenRequestTest, TheRequestOf2000OptionsKeepsEveryByte) {
             "8c341e6144ac7cbda1d0cfabaab0e0d547f365c6997616fb61c63e989224f053");
 }
 
+TEST(MarketDataGoldenRequestTest, TheRequestTextOf2000OptionsKeepsEveryByte) {
+  std::string text;
+  ASSERT_TRUE(BuildQuoteRequestText(Options(), &text));
+  text.push_back('\0');
+  EXPECT_EQ(text.size(), 38058u);
+  EXPECT_EQ(standin::Sha256Hex(text),
+            "8c341e6144ac7cbda1d0cfabaab0e0d547f365c6997616fb61c63e989224f053");
+}
+
 TEST_F(MarketDataGoldenTest, ThreeRefreshesKeepEveryFieldToTheBit) {
   ASSERT_EQ(0, client_.TuxedoInit(Address(), MdServerProcess::kPassword));
   const struct {

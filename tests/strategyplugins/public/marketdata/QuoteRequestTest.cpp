@@ -52,4 +52,28 @@ TEST(MarketDataRequestTest, NoOptionsPackTheColumnsOnly) {
   EXPECT_EQ(0, request.RowCount());
 }
 
+// The text written straight from the options is the packer's, byte for
+// byte, without its final NUL.
+TEST(MarketDataRequestTest, TheRequestTextIsWhatThePackerPacks) {
+  std::map<std::string, std::string> many;
+  for (int i = 0; i < 3000; ++i) many[std::to_string(10000001 + i)] = i % 3 ? "1" : "2";
+  const std::map<std::string, std::string> cases[] = {
+      {},
+      {{"10000001", "1"}},
+      {{"10001", "1"}, {"10000", "1"}, {"9", "2"}, {"\xB0\xA1", "7"}},
+      {{"", ""}, {"1", ""}, {std::string(70000, 'c'), std::string(65000, 'm')}},
+      many,
+  };
+  std::string text = "an older, longer text that the next one writes over";
+  for (const auto& options : cases) {
+    SCOPED_TRACE(options.size());
+    CPacker request;
+    ASSERT_TRUE(BuildQuoteRequest(options, &request));
+    std::string packed = request.Pack();
+    packed.pop_back();
+    ASSERT_TRUE(BuildQuoteRequestText(options, &text));
+    EXPECT_EQ(packed, text);
+  }
+}
+
 }  // namespace

@@ -123,6 +123,34 @@ TEST_F(MarketDataTuxedoClientTest, AGoneServerFailsTheCallWithItsErrorText) {
   EXPECT_EQ(0, CountContaining(messages, MdServerProcess::kPassword));
 }
 
+// The reply left in the client library's buffer is the text the call
+// gives; it can be changed where it lies, and a later call or a failure
+// gives the buffer back.
+TEST_F(MarketDataTuxedoClientTest, AReplyLeftInItsBufferIsTheReplyText) {
+  ASSERT_EQ(0, client_.TuxedoInit(Address(), MdServerProcess::kPassword));
+  const std::string request = RequestFor({"10000002", "10000001"});
+  CTuxedoReply reply;
+  std::string error = "untouched";
+  ASSERT_EQ(0, client_.CallService(request, &reply, &error));
+  EXPECT_EQ("untouched", error);
+  const std::string text(reply.text(), reply.length());
+  EXPECT_EQ(std::string::npos, text.find('\0'));
+  EXPECT_EQ((std::vector<std::string>{"10000001", "10000002"}), ReplyCodes(text));
+  reply.text()[0] = '#';  // the buffer is the reply's own
+
+  ASSERT_EQ(0, client_.CallService(request, &reply, &error));
+  EXPECT_EQ((std::vector<std::string>{"10000001", "10000002"}),
+            ReplyCodes(std::string(reply.text(), reply.length())));
+
+  ASSERT_EQ(0, server_.Stop());
+  EXPECT_EQ(-1, client_.CallService(request, &reply, &error));
+  EXPECT_EQ(0u, reply.length());
+  EXPECT_EQ('\0', reply.text()[0]);
+  EXPECT_EQ(
+      "调用服务 HQTRAN_BATCH 失败, tpErrNo=[12], tpErrMsg=[" + ErrorText(TPESYSTEM) + "]\n",
+      error);
+}
+
 // A thread that never joined gets TPEPROTO, joins with the kept settings
 // and is served.
 TEST_F(MarketDataTuxedoClientTest, AThreadWithoutAssociationJoinsOnItsFirstCall) {

@@ -39,6 +39,25 @@ std::string ByWriter(const std::vector<const char*>& columns, const Rows& rows, 
   return text;
 }
 
+// The same through rows written in room made for each at once.
+std::string ByRows(const std::vector<const char*>& columns, const Rows& rows, bool final_nul) {
+  std::string text(100000, 'o');  // an older text, written over
+  CPackedTextWriter writer(&text);
+  EXPECT_TRUE(writer.Begin(columns.data(), static_cast<int>(columns.size()), 16));
+  for (const auto& values : rows) {
+    std::size_t most = 0;
+    for (const std::string& value : values) {
+      most += value.size() < 64516 ? value.size() : 64516;
+    }
+    CPackedTextWriter::Row row = writer.BeginRow(static_cast<int>(values.size()), most);
+    for (const std::string& value : values) row.AddValue(value.data(), value.size());
+    writer.EndRow(row);
+  }
+  writer.Finish(final_nul);
+  EXPECT_EQ(writer.rows(), static_cast<int>(rows.size()));
+  return text;
+}
+
 TEST(PackedTextWriterTest, WritesWhatThePackerPacks) {
   const std::string long_value(70000, 'v');  // cut to 64516 by both
   const struct {
@@ -59,6 +78,9 @@ TEST(PackedTextWriterTest, WritesWhatThePackerPacks) {
     EXPECT_EQ(expected, ByWriter(c.columns, c.rows, true)) << c.what;
     EXPECT_EQ(expected.substr(0, expected.size() - 1), ByWriter(c.columns, c.rows, false))
         << c.what;
+    EXPECT_EQ(expected, ByRows(c.columns, c.rows, true)) << c.what;
+    EXPECT_EQ(expected.substr(0, expected.size() - 1), ByRows(c.columns, c.rows, false))
+        << c.what;
   }
 }
 
@@ -70,6 +92,19 @@ TEST(PackedTextWriterTest, RefusesColumnsTheFormatCannotHold) {
   EXPECT_FALSE(writer.Begin(names, 2, 0));
   EXPECT_FALSE(writer.Begin(names, 0, 0));
   EXPECT_TRUE(text.empty());
+}
+
+TEST(PackedTextWriterTest, AnOlderTextIsReplacedOrEmptied) {
+  const char* names[] = {"a"};
+  std::string text(5000, 'o');
+  CPackedTextWriter refused(&text);
+  EXPECT_FALSE(refused.Begin(names, 0, 0));
+  EXPECT_TRUE(text.empty());
+  text.assign(5000, 'o');
+  CPackedTextWriter writer(&text);
+  ASSERT_TRUE(writer.Begin(names, 1, 0));
+  writer.Finish(true);
+  EXPECT_EQ(ByPacker({"a"}, {}), text);
 }
 
 TEST(PackerLayoutTest, AValueSetOnAnEarlierRowGrowsThatRow) {
