@@ -1,9 +1,13 @@
 // vexa-mdserver: the stand-in market-data server.
 //
-//   vexa-mdserver [--host 127.0.0.1] [--port 0] [--seed 1]
-//                 [--instruments FILE] [--password-file FILE]
-//                 [--password-env NAME] [--delay-ms 0] [--max-clients 64]
-//                 [--exit-on-stdin-eof]
+//   vexa-mdserver [--host 127.0.0.1] [--port 0]
+//                 [--seed 1] [--instruments FILE] | [--database FILE]
+//                 [--password-file FILE] [--password-env NAME]
+//                 [--delay-ms 0] [--max-clients 64] [--exit-on-stdin-eof]
+//
+// The quotes come from the simulated feed (its seed and instrument list),
+// or, with --database, from the table tmarketquote of the trading database
+// FILE as it stands at each request (opened read-only, never created).
 //
 // The application password is read from the file or the environment
 // variable (VEXA_MDSERVER_PASSWORD by default), never from the command line,
@@ -15,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "feed/Instrument.h"
@@ -35,6 +40,8 @@ struct Arguments {
   mdserver::ServerOptions server;
   std::uint64_t seed = 1;
   std::string instruments_file;
+  bool feed_options_given = false;  // --seed or --instruments
+  std::string database_file;
   std::string password_file;
   std::string password_variable = kDefaultPasswordVariable;
   bool exit_on_stdin_eof = false;
@@ -43,7 +50,8 @@ struct Arguments {
 int Usage(const char* problem) {
   std::fprintf(stderr,
                "vexa-mdserver: %s\n"
-               "usage: vexa-mdserver [--host ADDR] [--port N] [--seed N] [--instruments FILE]\n"
+               "usage: vexa-mdserver [--host ADDR] [--port N]\n"
+               "       [--seed N] [--instruments FILE] | [--database FILE]\n"
                "       [--password-file FILE] [--password-env NAME] [--delay-ms N]\n"
                "       [--max-clients N] [--exit-on-stdin-eof]\n",
                problem);
@@ -100,8 +108,13 @@ int ParseArguments(int argc, char** argv, Arguments* out) {
     } else if (option == "--seed") {
       if (!ParseInt(value, 0, 0x7fffffffL, &number)) return Usage("bad --seed");
       out->seed = static_cast<std::uint64_t>(number);
+      out->feed_options_given = true;
     } else if (option == "--instruments") {
       out->instruments_file = value;
+      out->feed_options_given = true;
+    } else if (option == "--database") {
+      if (*value == '\0') return Usage("bad --database");
+      out->database_file = value;
     } else if (option == "--password-file") {
       out->password_file = value;
     } else if (option == "--password-env") {
@@ -115,6 +128,9 @@ int ParseArguments(int argc, char** argv, Arguments* out) {
     } else {
       return Usage(("unknown option " + option).c_str());
     }
+  }
+  if (!out->database_file.empty() && out->feed_options_given) {
+    return Usage("--database cannot go with --seed or --instruments");
   }
   return 0;
 }
@@ -130,7 +146,9 @@ int main(int argc, char** argv) {
   if (!ReadPassword(arguments, &arguments.server.password, &error)) return Usage(error.c_str());
 
   std::vector<mdserver::Instrument> instruments;
-  if (arguments.instruments_file.empty()) {
+  if (!arguments.database_file.empty()) {
+    arguments.server.quote_database = arguments.database_file;
+  } else if (arguments.instruments_file.empty()) {
     instruments = mdserver::DefaultInstruments();
   } else if (!mdserver::LoadInstrumentFile(arguments.instruments_file, &instruments, &error)) {
     return Usage(error.c_str());
@@ -141,8 +159,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vexa-mdserver: cannot install the stop signals\n");
     return kExitRuntime;
   }
-  mdserver::QuoteFeed feed(instruments, arguments.seed);
-  mdserver::MdServer server(arguments.server, &feed);
+  // No feed when the database is served.
+  std::unique_ptr<mdserver::QuoteFeed> feed;
+  if (arguments.database_file.empty()) {
+    feed.reset(new mdserver::QuoteFeed(instruments, arguments.seed));
+  }
+  mdserver::MdServer server(arguments.server, feed.get());
   if (!server.Start(&error)) {
     std::fprintf(stderr, "vexa-mdserver: cannot listen on %s:%d: %s\n",
                  arguments.server.host.c_str(), arguments.server.port, error.c_str());

@@ -5,8 +5,6 @@
 
 namespace mdserver {
 
-const char kTradingStopFlag[] = "2";
-
 namespace {
 
 const double kRate = 0.03;

@@ -16,34 +16,9 @@
 
 #include "feed/Instrument.h"
 #include "platform/mutex.h"
-#include "service/MarketDataColumns.h"
+#include "quote/Quote.h"
 
 namespace mdserver {
-
-// One instrument's quote, the fields that the reply carries.
-struct Quote {
-  std::string market;
-  std::string report_code;
-  std::string name;
-  std::string stop_flag;
-  double yesterday_close = 0;
-  double open = 0;
-  double up_limit = 0;
-  double down_limit = 0;
-  double last = 0;
-  double busin_amount = 0;
-  double busin_balance = 0;
-  double high = 0;
-  double low = 0;
-  double average = 0;
-  double bid_price[kQuoteLevels] = {};
-  double ask_price[kQuoteLevels] = {};
-  int bid_qty[kQuoteLevels] = {};
-  int ask_qty[kQuoteLevels] = {};
-};
-
-// The stop flag of an instrument that trades.
-extern const char kTradingStopFlag[];
 
 class QuoteFeed {
  public:

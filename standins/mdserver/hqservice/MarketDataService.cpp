@@ -1,6 +1,7 @@
 #include "hqservice/MarketDataService.h"
 
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -16,6 +17,7 @@ const char kErrCodeFailed[] = "-1";
 const char kMsgBadRequest[] = "请求解包失败";
 const char kMsgNoReportCode[] = "请求中没有证券代码列";
 const char kMsgNoKnownCode[] = "没有找到所请求证券的行情";
+const char kMsgQuoteDatabase[] = "行情数据库读取失败";
 
 namespace {
 
@@ -126,9 +128,40 @@ void ServeMarketData(QuoteFeed* feed, const char* request, std::size_t length,
   AnswerMarketData(feed, request, length, reply);
 }
 
+namespace {
+
+// The simulated feed held still for one answer, from the first lookup on.
+class FeedLookup : public QuoteLookup {
+ public:
+  FeedLookup(QuoteFeed* feed, std::uint64_t* at_step) : feed_(feed), at_step_(at_step) {}
+
+  // The market is checked by the answer, as for every source.
+  const Quote* Find(std::string_view report_code, std::string_view) override {
+    if (!reader_) {
+      reader_.emplace(feed_);
+      if (at_step_ != nullptr) *at_step_ = reader_->steps();
+    }
+    return reader_->Find(report_code);
+  }
+  const char* failure() const override { return nullptr; }
+
+ private:
+  QuoteFeed* feed_;
+  std::uint64_t* at_step_;
+  std::optional<QuoteFeed::Reader> reader_;
+};
+
+}  // namespace
+
 void AnswerMarketData(QuoteFeed* feed, const char* request, std::size_t length,
                       std::string* reply, std::uint64_t* at_step) {
   if (at_step != nullptr) *at_step = feed->steps();
+  FeedLookup quotes(feed, at_step);
+  AnswerMarketData(&quotes, request, length, reply);
+}
+
+void AnswerMarketData(QuoteLookup* quotes, const char* request, std::size_t length,
+                      std::string* reply) {
   std::vector<char> text(request, request + length);
   CPacker in;
   if (text.empty() || in.Unpack(text.data(), text.size()) <= 0) {
@@ -144,20 +177,20 @@ void AnswerMarketData(QuoteFeed* feed, const char* request, std::size_t length,
 
   CPackedTextWriter out(reply);
   BeginReply(&out, static_cast<std::size_t>(in.RowCount()));
-  {
-    QuoteFeed::Reader quotes(feed);
-    if (at_step != nullptr) *at_step = quotes.steps();
-    for (int row = 0; row < in.RowCount(); ++row) {
-      // Values are texts up to their first NUL, as the codes are looked up.
-      const Quote* quote = quotes.Find(in.GetValue(row, code_column));
-      if (quote == nullptr) continue;
-      if (market_column >= 0) {
-        const char* market = in.GetValue(row, market_column);
-        if (market[0] != '\0' && quote->market != market) continue;
+  for (int row = 0; row < in.RowCount(); ++row) {
+    // Values are texts up to their first NUL, as the codes are looked up.
+    const char* market = market_column >= 0 ? in.GetValue(row, market_column) : "";
+    const Quote* quote = quotes->Find(in.GetValue(row, code_column), market);
+    if (quote == nullptr) {
+      if (quotes->failure() != nullptr) {
+        ErrorReply(quotes->failure(), reply);
+        return;
       }
-      if (out.rows() >= CPacker::kMaxRows) break;
-      AddQuoteRow(&out, *quote);
+      continue;
     }
+    if (market[0] != '\0' && quote->market != market) continue;
+    if (out.rows() >= CPacker::kMaxRows) break;
+    AddQuoteRow(&out, *quote);
   }
   if (out.rows() == 0) {
     ErrorReply(kMsgNoKnownCode, reply);

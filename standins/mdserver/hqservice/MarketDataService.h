@@ -1,9 +1,10 @@
 // The service "HQTRAN_BATCH": a packed request with the columns
 // vc_report_code and c_market_no, one row per wanted instrument, answered by
 // a packed reply with one quote row per known instrument (ErrCode "0").
-// Codes the feed does not know, or knows on another market, are left out.
-// When no row can be answered, or the request cannot be read, the reply is
-// a single row with ErrCode "-1" and the reason in ErrMsg.
+// Codes the feed (or the trading database) does not know, or knows on
+// another market, are left out.  When no row can be answered, the request
+// cannot be read or the quotes cannot be, the reply is a single row with
+// ErrCode "-1" and the reason in ErrMsg.
 #ifndef STANDINS_MDSERVER_HQSERVICE_MARKETDATASERVICE_H_
 #define STANDINS_MDSERVER_HQSERVICE_MARKETDATASERVICE_H_
 
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "feed/QuoteFeed.h"
+#include "quote/QuoteLookup.h"
 
 namespace mdserver {
 
@@ -21,6 +23,7 @@ extern const char kErrCodeFailed[];
 extern const char kMsgBadRequest[];
 extern const char kMsgNoReportCode[];
 extern const char kMsgNoKnownCode[];
+extern const char kMsgQuoteDatabase[];
 
 // Moves the feed one step and answers `request` (the bytes received, which
 // may carry text after the packed part).  Returns the packed reply without
@@ -36,6 +39,12 @@ void ServeMarketData(QuoteFeed* feed, const char* request, std::size_t length,
 // the feed's step count that the quotes of the reply show.
 void AnswerMarketData(QuoteFeed* feed, const char* request, std::size_t length,
                       std::string* reply, std::uint64_t* at_step = nullptr);
+
+// Answers `request` with the quotes that `quotes` finds, row by row in the
+// request's order: the reply that the feed gives for the same quotes.  A
+// lookup that fails gives the error reply with quotes->failure().
+void AnswerMarketData(QuoteLookup* quotes, const char* request, std::size_t length,
+                      std::string* reply);
 
 }  // namespace mdserver
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "database/QuoteDatabase.h"
 #include "hqservice/MarketDataService.h"
 #include "server/PreparedReply.h"
 #include "platform/clock.h"
@@ -152,6 +153,8 @@ void MdServer::Serve(Connection* connection) {
   std::string payload;
   std::string data;
   PreparedReply prepared(feed_);
+  const bool from_database = !options_.quote_database.empty();
+  QuoteDatabase database(options_.quote_database);
   for (;;) {
     wtuxwire::FrameHeader header;
     const char* reason = nullptr;
@@ -185,7 +188,12 @@ void MdServer::Serve(Connection* connection) {
       if (options_.reply_delay_ms > 0) {
         platform::SystemClock()->SleepMilliseconds(static_cast<std::uint32_t>(options_.reply_delay_ms));
       }
-      prepared.Serve(request, request_length, &data);
+      if (from_database) {
+        QuoteDatabase::Read quotes(&database);
+        AnswerMarketData(&quotes, request, request_length, &data);
+      } else {
+        prepared.Serve(request, request_length, &data);
+      }
       prefix.U32(0);
     } else {
       data.clear();
@@ -198,7 +206,7 @@ void MdServer::Serve(Connection* connection) {
         wtuxnet::IoStatus::kOk) {
       return;
     }
-    if (service == kMarketDataService) prepared.Prepare(request, request_length);
+    if (service == kMarketDataService && !from_database) prepared.Prepare(request, request_length);
   }
 }
 

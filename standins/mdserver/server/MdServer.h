@@ -1,6 +1,7 @@
 // The market-data server: accepts stand-in Tuxedo clients on a TCP port,
 // checks each one's proof of the application password, and serves
-// "HQTRAN_BATCH" from the simulated feed.  One thread per connection, at
+// "HQTRAN_BATCH" from the simulated feed or, when given one, from the
+// trading database as it stands at each request.  One thread per connection, at
 // most `max_clients` at once; a client beyond that, a client that sends a
 // bad frame and a client that does not authenticate in time are told why
 // (a kError frame) and dropped.  Nothing a client sends stops the server.
@@ -27,11 +28,15 @@ struct ServerOptions {
   int reply_delay_ms = 0;  // test hook: every market-data reply waits this long
   int max_clients = 64;
   int auth_timeout_ms = 5000;
+  // When set, the trading database whose quotes are served instead of the
+  // feed's (each connection reads it on its own, no reply made ahead).
+  std::string quote_database;
 };
 
 class MdServer {
  public:
-  // `feed` is not owned and must outlive the server.
+  // `feed` is not owned and must outlive the server; it may be null when
+  // options.quote_database is set.
   MdServer(const ServerOptions& options, QuoteFeed* feed);
   ~MdServer();  // Stop()
   MdServer(const MdServer&) = delete;
