@@ -14,6 +14,7 @@
 #include "feed/QuoteFeed.h"
 #include "hqservice/MarketDataService.h"
 #include "service/MarketDataColumns.h"
+#include "QuoteRequestText.h"
 #include "service/Packer.h"
 
 namespace {
@@ -41,21 +42,7 @@ std::vector<mdserver::Instrument> Instruments() {
 
 using Options = std::vector<std::pair<std::string, std::string>>;
 
-// A request as the plug-in sends it: the packed text up to its NUL, then
-// the id parts.
-std::string Request(const Options& options) {
-  CPacker packer;
-  packer.AddColumn(kColReportCode);
-  packer.AddColumn(kColMarketNo);
-  for (const auto& option : options) {
-    packer.AddRow();
-    packer.SetValue(0, option.first.c_str());
-    packer.SetValue(1, option.second.c_str());
-  }
-  std::string text = packer.Pack();
-  text.pop_back();
-  return text + "<l_org_id>0</l_org_id><l_dept_id>0</l_dept_id>";
-}
+std::string Request(const Options& options) { return QuoteRequestText(options); }
 
 Options AllOptions() {
   Options options;

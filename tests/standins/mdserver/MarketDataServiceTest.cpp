@@ -7,23 +7,12 @@
 #include <gtest/gtest.h>
 
 #include "service/MarketDataColumns.h"
+#include "QuoteRequestText.h"
 #include "service/Packer.h"
 
 namespace {
 
-std::string Request(const std::vector<std::pair<std::string, std::string>>& options) {
-  CPacker packer;
-  packer.AddColumn(kColReportCode);
-  packer.AddColumn(kColMarketNo);
-  for (const auto& option : options) {
-    packer.AddRow();
-    packer.SetValue(0, option.first.c_str());
-    packer.SetValue(1, option.second.c_str());
-  }
-  std::string text = packer.Pack();
-  text.pop_back();  // what travels: up to the NUL, then the ids
-  return text + "<l_org_id>0</l_org_id><l_dept_id>0</l_dept_id>";
-}
+std::string Request(const WantedQuotes& options) { return QuoteRequestText(options); }
 
 // Every column that the plug-in's quote reader looks up.
 std::vector<std::string> QuoteColumns() {

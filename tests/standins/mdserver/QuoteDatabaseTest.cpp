@@ -14,25 +14,14 @@
 #include "DemoTradingDatabase.h"
 #include "hqservice/MarketDataService.h"
 #include "service/MarketDataColumns.h"
+#include "QuoteRequestText.h"
 #include "service/Packer.h"
 
 namespace {
 
 using Wanted = std::vector<std::pair<std::string, std::string>>;
 
-std::string Request(const Wanted& options) {
-  CPacker packer;
-  packer.AddColumn(kColReportCode);
-  packer.AddColumn(kColMarketNo);
-  for (const auto& option : options) {
-    packer.AddRow();
-    packer.SetValue(0, option.first.c_str());
-    packer.SetValue(1, option.second.c_str());
-  }
-  std::string text = packer.Pack();
-  text.pop_back();
-  return text + "<l_org_id>0</l_org_id><l_dept_id>0</l_dept_id>";
-}
+std::string Request(const Wanted& options) { return QuoteRequestText(options); }
 
 // The columns of a table row that the reply shows, in this order.
 const char kQuoteRowSql[] =

@@ -9,6 +9,7 @@
 
 #include "AtmiLibrary.h"
 #include "MdServerProcess.h"
+#include "QuoteRequestText.h"
 #include "service/MarketDataColumns.h"
 #include "service/Packer.h"
 
@@ -16,17 +17,9 @@ namespace {
 
 // The request text as the plug-in sends it: packed codes, then the ids.
 std::string RequestText(const std::vector<std::string>& codes) {
-  CPacker packer;
-  packer.AddColumn(kColReportCode);
-  packer.AddColumn(kColMarketNo);
-  for (const std::string& code : codes) {
-    packer.AddRow();
-    packer.SetValue(0, code.c_str());
-    packer.SetValue(1, "1");
-  }
-  std::string text = packer.Pack();
-  text.pop_back();
-  return text + "<l_org_id>0</l_org_id><l_dept_id>0</l_dept_id>";
+  WantedQuotes wanted;
+  for (const std::string& code : codes) wanted.emplace_back(code, "1");
+  return QuoteRequestText(wanted);
 }
 
 class WtuxServerTest : public ::testing::Test {
