@@ -14,6 +14,21 @@ HANDLE ConsoleInput(DWORD* mode) {
   return input;
 }
 
+// The mode the console had before the echo went off.
+HANDLE saved_input = nullptr;
+DWORD saved_mode = 0;
+volatile LONG mode_saved = 0;
+
+// Runs on a thread of its own when Ctrl-C, Ctrl-Break or closing the
+// window would end the program: the console gets its mode back, and the
+// next handler (the default one ends the program) still runs.
+BOOL WINAPI RestoreModeOnInterrupt(DWORD) {
+  if (::InterlockedCompareExchange(&mode_saved, 0, 0) != 0) {
+    ::SetConsoleMode(saved_input, saved_mode);
+  }
+  return FALSE;
+}
+
 }  // namespace
 
 bool StandardInputIsTerminal() {
@@ -26,11 +41,24 @@ bool SetStandardInputEcho(bool on) {
   HANDLE input = ConsoleInput(&mode);
   if (input == nullptr) return false;
   if (on) {
-    mode |= ENABLE_ECHO_INPUT;
-  } else {
-    mode &= ~static_cast<DWORD>(ENABLE_ECHO_INPUT);
+    if (::InterlockedCompareExchange(&mode_saved, 0, 0) != 0) {
+      if (!::SetConsoleMode(saved_input, saved_mode)) return false;
+      ::InterlockedExchange(&mode_saved, 0);
+      ::SetConsoleCtrlHandler(RestoreModeOnInterrupt, FALSE);
+      return true;
+    }
+    return ::SetConsoleMode(input, mode | ENABLE_ECHO_INPUT) != 0;
   }
-  return ::SetConsoleMode(input, mode) != 0;
+  if (::InterlockedCompareExchange(&mode_saved, 0, 0) == 0) {
+    saved_input = input;
+    saved_mode = mode;
+    ::InterlockedExchange(&mode_saved, 1);
+    ::SetConsoleCtrlHandler(RestoreModeOnInterrupt, TRUE);
+  }
+  if (::SetConsoleMode(input, mode & ~static_cast<DWORD>(ENABLE_ECHO_INPUT))) return true;
+  ::InterlockedExchange(&mode_saved, 0);
+  ::SetConsoleCtrlHandler(RestoreModeOnInterrupt, FALSE);
+  return false;
 }
 
 }  // namespace platform

@@ -32,8 +32,14 @@ TEST(SimulatorChildProcess, StopInterruptsAndThenKills) {
   launch.argv = {kShell, "-c", "exec sleep 30"};
   std::string error;
   ASSERT_TRUE(polite.Start(launch, &error)) << error;
-  launch.argv = {kShell, "-c", "trap '' INT; while :; do sleep 1; done"};
+  // The stubborn child says when its trap is set: an interrupt that came
+  // before would end it like the polite one.
+  launch.argv = {kShell, "-c", "trap '' INT; echo ready; while :; do sleep 1; done"};
+  launch.capture_output = true;
   ASSERT_TRUE(stubborn.Start(launch, &error)) << error;
+  std::string line;
+  ASSERT_TRUE(stubborn.ReadLine(5000, &line));
+  ASSERT_EQ("ready", line);
   EXPECT_EQ(128 + SIGINT, polite.Stop(3000));
   EXPECT_EQ(128 + SIGKILL, stubborn.Stop(300));
   EXPECT_FALSE(polite.running());

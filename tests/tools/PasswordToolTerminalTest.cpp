@@ -5,6 +5,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -67,10 +68,23 @@ class TerminalRun {
 
   // Waits for the tool to end; returns its exit status, or -1.
   int Wait() {
+    const int status = WaitStatus();
+    return status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  // Waits for the tool to end; returns its wait status, or -1.
+  int WaitStatus() {
     int status = 0;
     if (::waitpid(pid_, &status, 0) != pid_) return -1;
     reaped_ = true;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return status;
+  }
+
+  // The terminal's local modes as the tool's side has them, or -1.
+  long LocalModes() const {
+    struct termios mode;
+    if (::tcgetattr(master_, &mode) != 0) return -1;
+    return static_cast<long>(mode.c_lflag);
   }
 
  private:
@@ -123,6 +137,24 @@ TEST(PasswordToolTerminalTest, EndOfInputAtThePromptIsReportedOnItsOwnLine) {
   const std::string shown = run.ReadUntil("no input");
   EXPECT_EQ(1, run.Wait());
   EXPECT_NE(std::string::npos, shown.find(prompt + "\r\nvexa-password: no input")) << shown;
+}
+
+TEST(PasswordToolTerminalTest, AnInterruptAtThePromptGivesTheTerminalItsEchoBack) {
+  TerminalRun run("encrypt");
+  ASSERT_TRUE(run.started());
+  const long before = run.LocalModes();
+  ASSERT_NE(-1, before);
+  ASSERT_NE(0, before & ECHO);
+  const std::string prompt = "Password (not shown): ";
+  ASSERT_NE(std::string::npos, run.ReadUntil(prompt).find(prompt));
+  EXPECT_EQ(0, run.LocalModes() & ECHO);  // off while the secret is typed
+  run.Type("desk");
+  run.Type("\x03");  // Ctrl-C: the terminal interrupts the tool
+  const int status = run.WaitStatus();
+  ASSERT_NE(-1, status);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
+  // The terminal has the modes it had before, echo included.
+  EXPECT_EQ(before, run.LocalModes());
 }
 
 }  // namespace

@@ -11,7 +11,10 @@ bool StandardInputIsTerminal();
 
 // Turns the echo of what is typed at the terminal on standard input on or
 // off.  Returns false, changing nothing, when standard input is not a
-// terminal or its mode cannot be changed.
+// terminal or its mode cannot be changed.  Turning it on gives the
+// terminal back the mode it had before it was turned off.  While it is
+// off, an interrupt (Ctrl-C, Ctrl-Break, a hang-up, a termination) that
+// ends the program first gives the terminal its mode back.
 bool SetStandardInputEcho(bool on);
 
 }  // namespace platform
