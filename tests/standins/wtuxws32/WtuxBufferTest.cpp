@@ -1,4 +1,5 @@
 // The client library's entry points that need no server.
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -86,9 +87,18 @@ TEST_F(WtuxApiTest, NamesItsErrors) {
   EXPECT_EQ(atmi.tuxputenv("WSNADDR=//127.0.0.1:1"), 0);
 }
 
-TEST_F(WtuxApiTest, RefusesAMissingOrMalformedAddress) {
-  EXPECT_EQ(atmi.Init("pw"), -1);  // WSNADDR not set yet in this process
-  EXPECT_EQ(atmi.gettperrno(), TPEINVAL);
+TEST_F(WtuxApiTest, RefusesAMissingAddress) {
+  // A process of its own, started afresh, where no test has set WSNADDR.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        const bool refused = atmi.Init("pw") == -1 && atmi.gettperrno() == TPEINVAL;
+        std::exit(refused ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(WtuxApiTest, RefusesAMalformedAddress) {
   const char* bad[] = {"WSNADDR=", "WSNADDR=//127.0.0.1", "WSNADDR=//:80",
                        "WSNADDR=//127.0.0.1:0", "WSNADDR=//127.0.0.1:65536",
                        "WSNADDR=//127.0.0.1:8x"};
