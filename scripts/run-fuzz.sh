@@ -1,16 +1,52 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang (their own CMake project: the main
-# build's GBK literals need GCC) and runs each briefly over its corpus.
-#   scripts/run-fuzz.sh [seconds per target, default 30]
+# Builds the libFuzzer targets with clang (their own CMake project,
+# tests/fuzz: the main build's GBK literals need GCC) and runs each briefly
+# over a copy of its corpus.  Any finding (crash, leak, sanitizer report, an
+# input slower than the timeout) fails the run; the input that caused it is
+# kept in <build directory>/findings.
+#   scripts/run-fuzz.sh [seconds per target, default 15]
+# VEXA_FUZZ_BUILD_DIR names the build directory (default build-fuzz).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-seconds="${1:-30}"
-fuzz_dir=tests/strategyplugins/public/service/fuzz
-cmake -S "$fuzz_dir" -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-cmake --build build-fuzz -j "$(nproc)"
+seconds="${1:-15}"
+build_dir="${VEXA_FUZZ_BUILD_DIR:-build-fuzz}"
+corpus_root=tests/strategyplugins/public
+
+# Each target and the subsystem whose fuzz/corpus it starts from.
+targets=(
+  "packer_unpack_fuzzer service"
+  "recordset_xml_fuzzer recordset"
+  "commparam_document_fuzzer commparam"
+  "config_document_fuzzer config"
+)
+
+# A build directory configured from another source tree (the fuzz project
+# used to live in service/fuzz) is configured afresh.
+cache="$build_dir/CMakeCache.txt"
+if [ -f "$cache" ] && ! grep -qx "CMAKE_HOME_DIRECTORY:INTERNAL=$PWD/tests/fuzz" "$cache"; then
+  rm -rf "$cache" "$build_dir/CMakeFiles"
+fi
+cmake -S tests/fuzz -B "$build_dir" -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+cmake --build "$build_dir" -j "$(nproc)"
+
+findings="$build_dir/findings"
+mkdir -p "$findings"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cp -r "$fuzz_dir/corpus/." "$work/"
-build-fuzz/packer_unpack_fuzzer -max_total_time="$seconds" -print_final_stats=1 "$work"
-echo "fuzzing: no finding in ${seconds}s"
+for entry in "${targets[@]}"; do
+  read -r target subsystem <<<"$entry"
+  echo "== $target (${seconds}s) =="
+  mkdir "$work/$target"
+  cp -r "$corpus_root/$subsystem/fuzz/corpus/." "$work/$target/"
+  # The parsers run on the host's threads: a stack of 1 MiB, the Windows
+  # default for a thread, lets a short run find recursion that would
+  # exhaust one.
+  (ulimit -S -s 1024
+   exec "$build_dir/$target" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+     -artifact_prefix="$findings/$target-" "$work/$target") || {
+    echo "fuzzing: $target found a fault; its input is in $findings"
+    exit 1
+  }
+done
+echo "fuzzing: no finding in ${seconds}s for each of ${#targets[@]} targets"

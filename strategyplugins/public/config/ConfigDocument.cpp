@@ -9,6 +9,7 @@
 
 #include "common/ResultCodes.h"
 #include "config/ConfigKeys.h"
+#include "recordset/XmlNesting.h"
 
 namespace {
 
@@ -53,6 +54,30 @@ ConfigElement* FindChildElement(const ConfigElement* parent, const char* name,
   return nullptr;
 }
 
+// True when a name, text or attribute of `node` or below holds a NUL
+// byte.  The text itself never does (parsing stops at the first); only a
+// character reference to code point 0 ("&#0;", which XML does not allow)
+// decodes to one.  Such a document is refused: written back, the NUL
+// would end the file for the next reader.
+bool HoldsNulCharacter(const rapidxml::xml_node<char>* node) {
+  if (std::memchr(node->name(), '\0', node->name_size()) != nullptr ||
+      std::memchr(node->value(), '\0', node->value_size()) != nullptr) {
+    return true;
+  }
+  for (const rapidxml::xml_attribute<char>* attribute = node->first_attribute();
+       attribute != nullptr; attribute = attribute->next_attribute()) {
+    if (std::memchr(attribute->name(), '\0', attribute->name_size()) != nullptr ||
+        std::memchr(attribute->value(), '\0', attribute->value_size()) != nullptr) {
+      return true;
+    }
+  }
+  for (const rapidxml::xml_node<char>* child = node->first_node(); child != nullptr;
+       child = child->next_sibling()) {
+    if (HoldsNulCharacter(child)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 ConfigDocument::ConfigDocument() : loaded_(false) {}
@@ -92,6 +117,10 @@ int ConfigDocument::LoadText(const std::string& text) {
 }
 
 int ConfigDocument::ParseBuffer() {
+  if (!XmlNestingWithin(buffer_.data(), buffer_.size(), kMaxDepth)) {
+    Clear();
+    return kResultFailed;
+  }
   // RapidXML parses in place and needs the text NUL-terminated.
   buffer_.push_back('\0');
   try {
@@ -100,6 +129,11 @@ int ConfigDocument::ParseBuffer() {
     Clear();
     return kResultFailed;
   } catch (...) {
+    Clear();
+    return kResultFailed;
+  }
+  // The nesting was checked above, so the walk's recursion is bounded.
+  if (HoldsNulCharacter(&document_)) {
     Clear();
     return kResultFailed;
   }

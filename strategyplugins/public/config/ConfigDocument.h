@@ -23,6 +23,10 @@ class ConfigDocument {
   // Largest file accepted.  A configuration file is a few kilobytes; the
   // limit keeps a wrong path (a device, a huge file) from exhausting memory.
   static constexpr std::size_t kMaxFileBytes = 4 * 1024 * 1024;
+  // Deepest element nesting accepted.  The file nests three levels; the
+  // parser recurses once per level, and the bound keeps a damaged or
+  // hostile file from exhausting the stack of the host's thread.
+  static constexpr int kMaxDepth = 64;
 
   ConfigDocument();
   ~ConfigDocument();
@@ -31,8 +35,9 @@ class ConfigDocument {
 
   // Reads the whole file at `path` and parses it, replacing any earlier
   // document.  Returns kResultOk, or kResultFailed when the file cannot be
-  // read, is larger than kMaxFileBytes or is not well-formed XML; the
-  // document is then empty.
+  // read, is larger than kMaxFileBytes, nests deeper than kMaxDepth, is
+  // not well-formed XML or holds a reference to character 0; the document
+  // is then empty.
   int LoadFile(const std::string& path);
 
   // Parses `text` like the contents of a file.  Same results as LoadFile.

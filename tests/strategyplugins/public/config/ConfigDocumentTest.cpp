@@ -1,6 +1,7 @@
 #include "config/ConfigDocument.h"
 
 #include <climits>
+#include <cstddef>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -90,6 +91,68 @@ TEST(ConfigDocumentTest, RefusesAFileAboveTheSizeLimit) {
   EXPECT_EQ(kResultFailed, document.LoadFile(scratch.Path("large.xml")));
   scratch.WriteFile("fits.xml", "<if-config/>" + padding.substr(12));
   EXPECT_EQ(kResultOk, document.LoadFile(scratch.Path("fits.xml")));
+}
+
+std::string Repeat(const std::string& piece, std::size_t count) {
+  std::string text;
+  text.reserve(piece.size() * count);
+  for (std::size_t i = 0; i < count; ++i) text += piece;
+  return text;
+}
+
+// The parser recurses once per open element: a file that nests deeper than
+// the limit is refused before it could exhaust the stack, whether its
+// elements are closed or not.
+TEST(ConfigDocumentTest, RefusesNestingDeeperThanTheLimit) {
+  const std::size_t limit = ConfigDocument::kMaxDepth;
+  struct Case {
+    std::size_t levels;
+    bool closed;
+    int result;
+  } cases[] = {
+      {limit, true, kResultOk},
+      {limit + 1, true, kResultFailed},
+      {1000000, false, kResultFailed},
+      {500000, true, kResultFailed},
+  };
+  for (const Case& c : cases) {
+    const std::string text = "<if-config>" + Repeat("<a>", c.levels - 1) +
+                             (c.closed ? Repeat("</a>", c.levels - 1) + "</if-config>" : "");
+    ASSERT_LE(text.size(), ConfigDocument::kMaxFileBytes);
+    ConfigDocument document;
+    EXPECT_EQ(c.result, document.LoadText(text)) << c.levels;
+    EXPECT_EQ(c.result == kResultOk, document.IsLoaded()) << c.levels;
+  }
+  ScratchDirectory scratch;
+  scratch.WriteFile("deep.xml", Repeat("<a>", 1000000));
+  ConfigDocument document;
+  EXPECT_EQ(kResultFailed, document.LoadFile(scratch.Path("deep.xml")));
+  EXPECT_EQ(nullptr, document.FindElement("a"));
+}
+
+// XML allows no character 0, and a NUL written back would end the file for
+// its next reader: a reference to it anywhere is refused.  Other references
+// are read as their characters.
+TEST(ConfigDocumentTest, RefusesAReferenceToCharacterZero) {
+  struct Case {
+    const char* text;
+    int result;
+  } cases[] = {
+      {"<if-config><db><dbname>a&#0;b</dbname></db></if-config>", kResultFailed},
+      {"<if-config><db><dbname>&#x0;</dbname></db></if-config>", kResultFailed},
+      {"<if-config><db name=\"&#00;\"/></if-config>", kResultFailed},
+      {"<if-config><db><dbname>a&#65;&#x42;</dbname></db></if-config>", kResultOk},
+  };
+  for (const Case& c : cases) {
+    ConfigDocument document;
+    EXPECT_EQ(c.result, document.LoadText(c.text)) << c.text;
+    EXPECT_EQ(c.result == kResultOk, document.IsLoaded()) << c.text;
+  }
+  ConfigDocument document;
+  ASSERT_EQ(kResultOk, document.LoadText(cases[3].text));
+  std::string text;
+  ASSERT_TRUE(document.ReadText("if-config.db.dbname", &text));
+  EXPECT_EQ("aAB", text);
 }
 
 TEST(ConfigDocumentTest, ReplaceMovesTheElementToTheEndAndSaveDropsComments) {
