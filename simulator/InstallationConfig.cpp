@@ -1,6 +1,7 @@
 #include "InstallationConfig.h"
 
 #include "os/RunFiles.h"
+#include "text/XmlText.h"
 
 namespace sim {
 
@@ -25,25 +26,10 @@ std::string Open(const char* name) { return std::string("<") + name + ">"; }
 std::string Close(const char* name) { return std::string("</") + name + ">"; }
 
 std::string Setting(const char* name, const std::string& value) {
-  return "\t\t" + Open(name) + EscapeXml(value) + Close(name) + "\n";
+  return "\t\t" + Open(name) + host::EscapeXmlAttribute(value) + Close(name) + "\n";
 }
 
 }  // namespace
-
-std::string EscapeXml(const std::string& text) {
-  std::string escaped;
-  for (char c : text) {
-    switch (c) {
-      case '&': escaped += "&amp;"; break;
-      case '<': escaped += "&lt;"; break;
-      case '>': escaped += "&gt;"; break;
-      case '"': escaped += "&quot;"; break;
-      case '\'': escaped += "&apos;"; break;
-      default: escaped += c;
-    }
-  }
-  return escaped;
-}
 
 std::string InstallationConfigText(const InstallationSettings& settings) {
   std::string text = kDeclaration;

@@ -40,9 +40,6 @@ std::string InstallationConfigText(const InstallationSettings& settings);
 bool WriteInstallationConfig(const std::string& path, const InstallationSettings& settings,
                              std::string* error);
 
-// `text` with &, <, >, " and ' written as entities.
-std::string EscapeXml(const std::string& text);
-
 }  // namespace sim
 
 #endif  // SIMULATOR_INSTALLATIONCONFIG_H_

@@ -185,26 +185,6 @@ IoStatus AcceptConnection(const Socket& listener, int timeout_ms, Socket* client
   return IoStatus::kOk;
 }
 
-IoStatus SendAll(const Socket& socket, const char* data, std::size_t length, int timeout_ms) {
-  const std::int64_t deadline = DeadlineAfter(timeout_ms);
-  while (length > 0) {
-    const ssize_t sent = ::send(Fd(socket), data, length, MSG_NOSIGNAL);
-    if (sent > 0) {
-      data += sent;
-      length -= static_cast<std::size_t>(sent);
-      continue;
-    }
-    if (sent < 0 && errno == EINTR) continue;
-    if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      const IoStatus waited = WaitFor(Fd(socket), POLLOUT, deadline);
-      if (waited != IoStatus::kOk) return waited;
-      continue;
-    }
-    return errno == EPIPE || errno == ECONNRESET ? IoStatus::kClosed : IoStatus::kError;
-  }
-  return IoStatus::kOk;
-}
-
 IoStatus SendAllParts(const Socket& socket, const char* first, std::size_t first_length,
                       const char* second, std::size_t second_length, int timeout_ms) {
   const std::int64_t deadline = DeadlineAfter(timeout_ms);
@@ -242,6 +222,10 @@ IoStatus SendAllParts(const Socket& socket, const char* first, std::size_t first
     return errno == EPIPE || errno == ECONNRESET ? IoStatus::kClosed : IoStatus::kError;
   }
   return IoStatus::kOk;
+}
+
+IoStatus SendAll(const Socket& socket, const char* data, std::size_t length, int timeout_ms) {
+  return SendAllParts(socket, data, length, nullptr, 0, timeout_ms);
 }
 
 IoStatus ReceiveExact(const Socket& socket, char* data, std::size_t length, int timeout_ms) {

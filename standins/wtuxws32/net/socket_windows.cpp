@@ -187,29 +187,6 @@ IoStatus AcceptConnection(const Socket& listener, int timeout_ms, Socket* client
   return IoStatus::kOk;
 }
 
-IoStatus SendAll(const Socket& socket, const char* data, std::size_t length, int timeout_ms) {
-  const std::int64_t deadline = DeadlineAfter(timeout_ms);
-  while (length > 0) {
-    const int chunk = length > 0x40000000u ? 0x40000000 : static_cast<int>(length);
-    const int sent = ::send(Raw(socket), data, chunk, 0);
-    if (sent > 0) {
-      data += sent;
-      length -= static_cast<std::size_t>(sent);
-      continue;
-    }
-    if (sent == SOCKET_ERROR && WouldBlock()) {
-      const IoStatus waited = WaitFor(Raw(socket), POLLWRNORM, deadline);
-      if (waited != IoStatus::kOk) return waited;
-      continue;
-    }
-    const int error = ::WSAGetLastError();
-    return error == WSAECONNRESET || error == WSAECONNABORTED || error == WSAESHUTDOWN
-               ? IoStatus::kClosed
-               : IoStatus::kError;
-  }
-  return IoStatus::kOk;
-}
-
 IoStatus SendAllParts(const Socket& socket, const char* first, std::size_t first_length,
                       const char* second, std::size_t second_length, int timeout_ms) {
   // One gathering send for both parts, so that a frame's few header bytes
@@ -259,6 +236,10 @@ IoStatus SendAllParts(const Socket& socket, const char* first, std::size_t first
                : IoStatus::kError;
   }
   return IoStatus::kOk;
+}
+
+IoStatus SendAll(const Socket& socket, const char* data, std::size_t length, int timeout_ms) {
+  return SendAllParts(socket, data, length, nullptr, 0, timeout_ms);
 }
 
 IoStatus ReceiveExact(const Socket& socket, char* data, std::size_t length, int timeout_ms) {

@@ -231,44 +231,36 @@ int CProcessBase::DoSzCombiEntrust() {
   return kResultOk;
 }
 
-int CProcessBase::ParseEntrustReply(hostapi::IMessage* reply) {
+int CProcessBase::ReadOrderReply(hostapi::IMessage* reply, const char* codeColumn,
+                                 const char* reasonColumn, const char* refusalTitle,
+                                 std::string (*refusalText)(const std::string&),
+                                 bool reportAcceptance) {
   hostapi::IReplyReader* reader = OpenReplyRow(reply);
   if (reader == nullptr) return kResultFailed;
-  if (reader->ReadInteger(processcol::kErrCode) != 0) {
-    Report(hostapi::kEventFailure, kTitleEntrustFailed,
-           EntrustFailedReasonText(ReadReplyText(reader, processcol::kErrMsg)));
+  if (reader->ReadInteger(codeColumn) != 0) {
+    Report(hostapi::kEventFailure, refusalTitle,
+           refusalText(ReadReplyText(reader, reasonColumn)));
     return kResultFailed;
   }
-  Report(hostapi::kEventSuccess, kTitleEntrustInfo, kTextEntrustSucceeded);
+  if (reportAcceptance) Report(hostapi::kEventSuccess, kTitleEntrustInfo, kTextEntrustSucceeded);
   ParseRiskMsg(reply);
   ParseEntrustDetail(reply);
   return kResultOk;
+}
+
+int CProcessBase::ParseEntrustReply(hostapi::IMessage* reply) {
+  return ReadOrderReply(reply, processcol::kErrCode, processcol::kErrMsg, kTitleEntrustFailed,
+                        EntrustFailedReasonText, true);
 }
 
 int CProcessBase::ParseSiEntrustReply(hostapi::IMessage* reply) {
-  hostapi::IReplyReader* reader = OpenReplyRow(reply);
-  if (reader == nullptr) return kResultFailed;
-  if (reader->ReadInteger(processcol::kErrCode) != 0) {
-    Report(hostapi::kEventFailure, kTitleEntrustFailed,
-           EntrustFailedReasonText(ReadReplyText(reader, processcol::kErrMsg)));
-    return kResultFailed;
-  }
-  ParseRiskMsg(reply);
-  ParseEntrustDetail(reply);
-  return kResultOk;
+  return ReadOrderReply(reply, processcol::kErrCode, processcol::kErrMsg, kTitleEntrustFailed,
+                        EntrustFailedReasonText, false);
 }
 
 int CProcessBase::ParseSzEntrustReply(hostapi::IMessage* reply) {
-  hostapi::IReplyReader* reader = OpenReplyRow(reply);
-  if (reader == nullptr) return kResultFailed;
-  if (reader->ReadInteger(processcol::kErrorNo) != 0) {
-    Report(hostapi::kEventFailure, kTitleEntrustInfo,
-           EntrustFailedInfoText(ReadReplyText(reader, processcol::kErrorInfo)));
-    return kResultFailed;
-  }
-  ParseRiskMsg(reply);
-  ParseEntrustDetail(reply);
-  return kResultOk;
+  return ReadOrderReply(reply, processcol::kErrorNo, processcol::kErrorInfo, kTitleEntrustInfo,
+                        EntrustFailedInfoText, false);
 }
 
 int CProcessBase::ParseRiskMsg(hostapi::IMessage* reply) {
@@ -463,11 +455,12 @@ int CProcessBase::DoSiRevoke() {
   return kResultOk;
 }
 
-int CProcessBase::ParseRevokeReply(hostapi::IMessage* reply) {
+int CProcessBase::ReadRevokeReply(hostapi::IMessage* reply, const char* codeColumn,
+                                  const char* reasonColumn) {
   hostapi::IReplyReader* reader = OpenReplyRow(reply);
   if (reader == nullptr) return kResultOk;
-  const int code = reader->ReadInteger(processcol::kErrCode);
-  const std::string reason = ReadReplyText(reader, processcol::kErrMsg);
+  const int code = reader->ReadInteger(codeColumn);
+  const std::string reason = ReadReplyText(reader, reasonColumn);
   if (code != 0) {
     Report(hostapi::kEventFailure, kTitleRevokeFailed, RevokeFailedReasonText(reason));
   } else {
@@ -476,15 +469,10 @@ int CProcessBase::ParseRevokeReply(hostapi::IMessage* reply) {
   return kResultOk;
 }
 
+int CProcessBase::ParseRevokeReply(hostapi::IMessage* reply) {
+  return ReadRevokeReply(reply, processcol::kErrCode, processcol::kErrMsg);
+}
+
 int CProcessBase::ParseSzRevokeReply(hostapi::IMessage* reply) {
-  hostapi::IReplyReader* reader = OpenReplyRow(reply);
-  if (reader == nullptr) return kResultOk;
-  const int code = reader->ReadInteger(processcol::kErrorNo);
-  const std::string reason = ReadReplyText(reader, processcol::kErrorInfo);
-  if (code != 0) {
-    Report(hostapi::kEventFailure, kTitleRevokeFailed, RevokeFailedReasonText(reason));
-  } else {
-    Report(hostapi::kEventSuccess, kTitleRevokeSucceeded, kTextRevokeSucceeded);
-  }
-  return kResultOk;
+  return ReadRevokeReply(reply, processcol::kErrorNo, processcol::kErrorInfo);
 }

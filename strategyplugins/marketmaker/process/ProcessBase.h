@@ -153,6 +153,16 @@ class CProcessBase {
   static int64_t Now();
 
  private:
+  // Reads the first row of an order reply: a non-zero `codeColumn` is a
+  // refusal, told under `refusalTitle` with `refusalText` of the
+  // `reasonColumn`, and gives -1; an acceptance (told when
+  // `reportAcceptance`) goes on with ParseRiskMsg and ParseEntrustDetail.
+  int ReadOrderReply(hostapi::IMessage* reply, const char* codeColumn,
+                     const char* reasonColumn, const char* refusalTitle,
+                     std::string (*refusalText)(const std::string&), bool reportAcceptance);
+  // Tells the operator the outcome of a cancel reply.  Returns 0.
+  int ReadRevokeReply(hostapi::IMessage* reply, const char* codeColumn,
+                      const char* reasonColumn);
   // Runs one service call.  Returns the host's result, or -1 when the call
   // succeeded but `reply` has no row to read (an ERROR record names
   // `operation` and the function).

@@ -21,6 +21,13 @@ bool IsQuotedAlready(const CodeTextMap& quoteList, const std::string& code);
 // (such an option gets no candidate).
 EntrustInfoMap* EntrustListOfMarket(CStrategyBase& strategy, const std::string& market);
 
+// A fresh candidate for `option` in its market's entrust list (replacing
+// any earlier one of the option), with the option's codes and market and
+// the amounts `buyAmount` and `saleAmount`; null when the market has no
+// list.
+EntrustInfo* AddCandidate(CStrategyBase& strategy, const OptionInfo& option, int buyAmount,
+                          int saleAmount);
+
 // The buy direction of option `code`: "V" when `buyDir` is 1; otherwise
 // "Y" when the short position a buy can close covers `buyAmount`, else "V".
 std::string ChooseBuyDirection(CStrategyBase& strategy, int buyDir, int buyAmount,

@@ -44,15 +44,7 @@ int CGatherStrategy::BuildEntrustList() {
   for (const auto& entry : m_mapOptionInfo) {
     const OptionInfo& option = entry.second;
     if (IsQuotedAlready(m_mapQuoteList, option.vc_inter_code)) continue;
-    EntrustInfoMap* list = EntrustListOfMarket(*this, option.c_market_no);
-    if (list == nullptr) continue;
-    EntrustInfo& candidate = (*list)[option.vc_inter_code];
-    candidate = EntrustInfo();
-    candidate.vc_inter_code = option.vc_inter_code;
-    candidate.vc_report_code = option.vc_report_code;
-    candidate.c_market_no = option.c_market_no;
-    candidate.iBuyAmount = param.BuyAmount;
-    candidate.iSaleAmount = param.SaleAmount;
+    AddCandidate(*this, option, param.BuyAmount, param.SaleAmount);
   }
   return kResultOk;
 }

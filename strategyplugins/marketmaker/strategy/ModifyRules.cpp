@@ -29,17 +29,10 @@ void BuildModifyCandidates(CStrategyBase& strategy, const ModifyParam& param, bo
   for (const auto& entry : strategy.option_info()) {
     const OptionInfo& option = entry.second;
     if (skipQuoted && IsQuotedAlready(strategy.quote_list(), option.vc_inter_code)) continue;
-    EntrustInfoMap* list = EntrustListOfMarket(strategy, option.c_market_no);
-    if (list == nullptr) continue;
-    EntrustInfo& candidate = (*list)[option.vc_inter_code];
-    candidate = EntrustInfo();
-    candidate.vc_inter_code = option.vc_inter_code;
-    candidate.vc_report_code = option.vc_report_code;
-    candidate.c_market_no = option.c_market_no;
-    candidate.iBuyAmount = param.BuyAmount;
-    candidate.iSaleAmount = param.SaleAmount;
-    candidate.c_month_type = option.c_month_type;
-    candidate.c_warrant_type = option.c_warrant_type;
-    candidate.en_exercise_price = option.en_exercise_price;
+    EntrustInfo* candidate = AddCandidate(strategy, option, param.BuyAmount, param.SaleAmount);
+    if (candidate == nullptr) continue;
+    candidate->c_month_type = option.c_month_type;
+    candidate->c_warrant_type = option.c_warrant_type;
+    candidate->en_exercise_price = option.en_exercise_price;
   }
 }

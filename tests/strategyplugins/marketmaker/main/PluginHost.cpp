@@ -12,6 +12,7 @@
 #include "hostapi/HostFunctions.h"
 #include "openapi/OpenApiHost.h"
 #include "platform/dynamic_library.h"
+#include "text/XmlText.h"
 
 namespace plugintest {
 
@@ -56,17 +57,7 @@ std::string ParameterDocument(const std::string& schemaId, const std::string& co
                               const std::vector<std::pair<std::string, std::string>>& texts) {
   std::string strategy = "BasicParam=\"" + basicParam + "\"";
   for (const auto& text : texts) {
-    std::string escaped;
-    for (char c : text.second) {
-      switch (c) {
-        case '<': escaped += "&lt;"; break;
-        case '>': escaped += "&gt;"; break;
-        case '&': escaped += "&amp;"; break;
-        case '"': escaped += "&quot;"; break;
-        default: escaped += c;
-      }
-    }
-    strategy += " " + text.first + "=\"" + escaped + "\"";
+    strategy += " " + text.first + "=\"" + host::EscapeXmlAttribute(text.second) + "\"";
   }
   return "<?xml version=\"1.0\" encoding=\"GBK\"?>\n"
          "<SchemaParameter>\n"
