@@ -112,11 +112,6 @@ class PluginFailurePathTest : public PluginTest {
     return handle;
   }
 
-  int LastSerial() const {
-    const Rows rows = day_->Rows("select coalesce(max(l_entrust_serial_no), 0) from tentrusts");
-    return rows.empty() ? 0 : std::stoi(rows[0][0]);
-  }
-
   // Report code, direction and status of the legs of `market` after `after`.
   Rows LegsAfter(int after, const char* market) const {
     return day_->Rows(
@@ -150,16 +145,6 @@ class PluginFailurePathTest : public PluginTest {
     }
   }
 
-  // The failure entries of `handle`: title / text.
-  std::vector<std::string> Failures(int handle) const {
-    std::vector<std::string> failures;
-    for (const EventEntry& entry : host_->events()) {
-      if (entry.handle == handle && entry.type == hostapi::kEventFailure) {
-        failures.push_back(entry.title + " / " + entry.message);
-      }
-    }
-    return failures;
-  }
   int Entries(int handle, const std::string& title, const std::string& text) const {
     int count = 0;
     for (const EventEntry& entry : host_->events()) {
@@ -182,7 +167,7 @@ class PluginFailurePathTest : public PluginTest {
   std::vector<void*> started_;
 };
 
-// An entry as Failures() lists it; the plug-in's scheme messages start
+// An entry as PluginHost::failures lists it; the plug-in's scheme messages start
 // with the scheme's id.
 std::string Line(const char* title, const char* text) {
   return std::string(title) + " / " + text;
@@ -207,19 +192,19 @@ TEST_F(PluginFailurePathTest, RefusedOrderRequestIsReportedAndStoresNothing) {
   ASSERT_TRUE(host_->registry()->Has(hostapi::kFunctionShanghaiOrder));
   ASSERT_TRUE(host_->registry()->InjectFault(hostapi::kFunctionShanghaiOrder, 1, kRefused));
 
-  const int before = LastSerial();
+  const int before = day_->LastEntrustSerial();
   EXPECT_EQ(0, host_->plugin().run(0, 0, handle));
   EXPECT_EQ(std::vector<std::string>(
                 {SchemeLine(kShanghai, kTitleEntrustInfo, kTextShanghaiEntrustServiceFailed)}),
-            Failures(hostHandle));
+            host_->failures(hostHandle));
   const std::string succeeded = SchemeText(kShanghai, kTextEntrustSucceeded);
   EXPECT_EQ(0, Entries(hostHandle, kTitleEntrustInfo, succeeded));
-  EXPECT_EQ(before, LastSerial());
+  EXPECT_EQ(before, day_->LastEntrustSerial());
   EXPECT_TRUE(LegsAfter(before, kShanghai.market).empty());
 
   // The second request reaches the back end.
   EXPECT_EQ(0, host_->plugin().run(0, 0, handle));
-  EXPECT_EQ(1u, Failures(hostHandle).size());
+  EXPECT_EQ(1u, host_->failures(hostHandle).size());
   EXPECT_EQ(1, Entries(hostHandle, kTitleEntrustInfo, succeeded));
   EXPECT_EQ(2 * options, LegsAfter(before, kShanghai.market).size());
 }
@@ -244,7 +229,7 @@ TEST_F(PluginFailurePathTest, FailedTimeOutQueryFailsTheCycleAndSwitchesTheSchem
       Line(kTitleQueryError, kTextQueryWrapperError),
       SchemeLine(kShanghai, kTitleQueryFailed, kTextTimeoutQueryFailed)};
 
-  const int before = LastSerial();
+  const int before = day_->LastEntrustSerial();
   EXPECT_EQ(0, host_->plugin().run(0, 0, handle));
   const Rows placed = LegsAfter(before, kShanghai.market);
   ASSERT_EQ(2 * open.size(), placed.size());
@@ -260,7 +245,7 @@ TEST_F(PluginFailurePathTest, FailedTimeOutQueryFailsTheCycleAndSwitchesTheSchem
     for (int i = 0; i < round; ++i) {
       expected.insert(expected.end(), queryFailed.begin(), queryFailed.end());
     }
-    EXPECT_EQ(expected, Failures(hostHandle));
+    EXPECT_EQ(expected, host_->failures(hostHandle));
     EXPECT_EQ(allOff, OpenFlags(kShanghai));
     for (const auto& leg : LegsAfter(before, kShanghai.market)) EXPECT_EQ("4", leg[2]);
 
@@ -269,7 +254,7 @@ TEST_F(PluginFailurePathTest, FailedTimeOutQueryFailsTheCycleAndSwitchesTheSchem
     ordered = std::time(nullptr);
     EXPECT_EQ(0, host_->plugin().run(0, 0, handle));
     EXPECT_EQ(allOn, OpenFlags(kShanghai));
-    EXPECT_EQ(expected, Failures(hostHandle));
+    EXPECT_EQ(expected, host_->failures(hostHandle));
   }
   EXPECT_EQ(placed, LegsAfter(before, kShanghai.market));
   Reopen(kShanghai, open);
@@ -293,16 +278,16 @@ TEST_F(PluginFailurePathTest, StoppedOrderServiceIsReportedEachCycleAndOrdersOnc
   const std::string serviceFailed =
       SchemeLine(kFutures, kTitleEntrustInfo, kTextFuturesEntrustServiceFailed);
 
-  const int start = LastSerial();
+  const int start = day_->LastEntrustSerial();
   for (int cycle = 1; cycle <= kDownCycles; ++cycle) {
     SCOPED_TRACE(cycle);
     EXPECT_EQ(0, host_->plugin().run(0, 0, handle));
-    EXPECT_EQ(std::vector<std::string>(cycle, serviceFailed), Failures(hostHandle));
-    EXPECT_EQ(start, LastSerial());
+    EXPECT_EQ(std::vector<std::string>(cycle, serviceFailed), host_->failures(hostHandle));
+    EXPECT_EQ(start, day_->LastEntrustSerial());
   }
   for (int cycle = 1; cycle <= 2; ++cycle) {
     SCOPED_TRACE(cycle);
-    const int before = LastSerial();
+    const int before = day_->LastEntrustSerial();
     EXPECT_EQ(0, host_->plugin().run(0, 0, handle));
     const Rows legs = LegsAfter(before, kFutures.market);
     EXPECT_EQ(2 * options, legs.size());
@@ -312,7 +297,7 @@ TEST_F(PluginFailurePathTest, StoppedOrderServiceIsReportedEachCycleAndOrdersOnc
       EXPECT_EQ("4", leg[2]);
     }
     EXPECT_EQ(legs.size(), sides.size());
-    EXPECT_EQ(static_cast<std::size_t>(kDownCycles), Failures(hostHandle).size());
+    EXPECT_EQ(static_cast<std::size_t>(kDownCycles), host_->failures(hostHandle).size());
   }
   EXPECT_EQ(4 * options, LegsAfter(start, kFutures.market).size());
 }

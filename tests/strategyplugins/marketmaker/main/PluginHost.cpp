@@ -121,6 +121,16 @@ std::vector<EventEntry> PluginHost::events() const {
   return events_;
 }
 
+std::vector<std::string> PluginHost::failures(int handle) const {
+  std::vector<std::string> lines;
+  for (const EventEntry& entry : events()) {
+    if (entry.handle == handle && entry.type == hostapi::kEventFailure) {
+      lines.push_back(entry.title + " / " + entry.message);
+    }
+  }
+  return lines;
+}
+
 int PluginHost::SchemaParameter(void* context, int hostHandle, const char** document,
                                 std::size_t* length) {
   auto* self = static_cast<PluginHost*>(context);

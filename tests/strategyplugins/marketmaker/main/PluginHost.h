@@ -88,6 +88,8 @@ class PluginHost {
   }
 
   std::vector<EventEntry> events() const;
+  // The failure entries the plug-in wrote for `handle`, as "title / text".
+  std::vector<std::string> failures(int handle) const;
   // The ledger of message objects.
   int created_messages() const { return service_.created(); }
   std::vector<int> leftover_messages() const { return service_.LeftoverMessages(); }

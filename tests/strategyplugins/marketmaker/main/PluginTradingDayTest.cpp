@@ -135,12 +135,6 @@ class PluginTradingDayTest : public PluginTest {
     return handle;
   }
 
-  // The highest order serial number so far.
-  int LastSerial() const {
-    const Rows rows = day_->Rows("select coalesce(max(l_entrust_serial_no), 0) from tentrusts");
-    return rows.empty() ? 0 : std::stoi(rows[0][0]);
-  }
-
   // The order legs of `market` after serial `after`: report code,
   // direction, amount, price, status, batch.
   Rows LegsAfter(int after, const char* market) const {
@@ -164,17 +158,6 @@ class PluginTradingDayTest : public PluginTest {
     std::vector<std::string> codes;
     for (const auto& row : day_->Rows(sql)) codes.push_back(row[0]);
     return codes;
-  }
-
-  // The failure entries the operator got for `handle`.
-  std::vector<std::string> Failures(int handle) const {
-    std::vector<std::string> failures;
-    for (const EventEntry& entry : host_->events()) {
-      if (entry.handle == handle && entry.type == hostapi::kEventFailure) {
-        failures.push_back(entry.title + " / " + entry.message);
-      }
-    }
-    return failures;
   }
 
   int Announcements(int handle) const {
@@ -254,7 +237,7 @@ class RoundTest : public PluginTradingDayTest {
       codes.push_back(QuotedCodes(c));
       ASSERT_FALSE(codes.back().empty());
     }
-    const int before = LastSerial();
+    const int before = day_->LastEntrustSerial();
 
     for (void* handle : handles) EXPECT_EQ(0, host_->plugin().run(0, 0, handle));
     for (std::size_t i = 0; i < round.size(); ++i) {
@@ -267,13 +250,13 @@ class RoundTest : public PluginTradingDayTest {
                              std::to_string(before) + " and c_market_no = '" +
                              round[i].account.market + "')"));
       }
-      EXPECT_EQ(std::vector<std::string>(), Failures(5000 + round[i].scheme));
+      EXPECT_EQ(std::vector<std::string>(), host_->failures(5000 + round[i].scheme));
     }
-    const int afterOrders = LastSerial();
+    const int afterOrders = day_->LastEntrustSerial();
 
     // Before the cancel interval: no new order, nothing cancelled.
     for (void* handle : handles) EXPECT_EQ(0, host_->plugin().run(0, 0, handle));
-    EXPECT_EQ(afterOrders, LastSerial());
+    EXPECT_EQ(afterOrders, day_->LastEntrustSerial());
     for (const SchemeCase& c : round) {
       for (const auto& leg : LegsAfter(before, c.account.market)) EXPECT_EQ("4", leg[4]);
     }
@@ -284,13 +267,13 @@ class RoundTest : public PluginTradingDayTest {
     TradingDay::SetDatabaseTime(opening + 5);
     WaitPast(checked, 1);
     for (void* handle : handles) EXPECT_EQ(0, host_->plugin().run(0, 0, handle));
-    EXPECT_EQ(afterOrders, LastSerial());
+    EXPECT_EQ(afterOrders, day_->LastEntrustSerial());
     for (const SchemeCase& c : round) {
       SCOPED_TRACE(::testing::PrintToString(c));
       const Rows legs = LegsAfter(before, c.account.market);
       ASSERT_FALSE(legs.empty());
       for (const auto& leg : legs) EXPECT_EQ("9", leg[4]) << leg[0] << " " << leg[1];
-      EXPECT_EQ(std::vector<std::string>(), Failures(5000 + c.scheme));
+      EXPECT_EQ(std::vector<std::string>(), host_->failures(5000 + c.scheme));
     }
   }
 };
@@ -326,12 +309,12 @@ TEST_F(PluginTradingDayTest, FirstDueOrderStepIsNotAnnouncedLaterOnesAre) {
   ASSERT_GT(options, 0u);
   for (int cycle = 0; cycle < 3; ++cycle) {
     SCOPED_TRACE(cycle);
-    const int before = LastSerial();
+    const int before = day_->LastEntrustSerial();
     EXPECT_EQ(0, host_->plugin().run(0, 0, handle));
     EXPECT_EQ(cycle, Announcements(5000 + c.scheme));
     EXPECT_EQ(2 * options, LegsAfter(before, "1").size());
   }
-  EXPECT_EQ(std::vector<std::string>(), Failures(5000 + c.scheme));
+  EXPECT_EQ(std::vector<std::string>(), host_->failures(5000 + c.scheme));
 }
 
 }  // namespace

@@ -184,4 +184,9 @@ bool TradingDay::RegisterBackEnd(host::ServiceRegistry* registry) const {
   return true;
 }
 
+int TradingDay::LastEntrustSerial() const {
+  const auto rows = Rows("select coalesce(max(l_entrust_serial_no), 0) from tentrusts");
+  return rows.empty() ? 0 : std::stoi(rows[0][0]);
+}
+
 }  // namespace plugintest

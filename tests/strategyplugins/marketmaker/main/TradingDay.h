@@ -55,6 +55,8 @@ class TradingDay {
   std::vector<std::vector<std::string>> Rows(const std::string& sql) const;
   // Runs `sql` (fails the test on an error).
   void Exec(const std::string& sql) const;
+  // The highest order serial number in tentrusts so far (0 for none).
+  int LastEntrustSerial() const;
 
  private:
   std::unique_ptr<ScratchDirectory> folder_;
