@@ -5,11 +5,10 @@
 // option's price grid.
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "RandomPricing.h"
 #include "RequestTestSupport.h"
 #include "log/Logging.h"
 #include "strategy/PriceCompare.h"
@@ -27,12 +26,6 @@ constexpr int kShanghaiPrice = 9;
 constexpr int kFuturesCode = 6;
 constexpr int kFuturesBuyPrice = 11;
 constexpr int kFuturesSalePrice = 12;
-
-// True when `price` is a whole number of ticks (to a millionth of a tick).
-bool OnGrid(double price, double tick) {
-  const double ticks = price / tick;
-  return std::fabs(ticks - std::round(ticks)) < 1e-6;
-}
 
 class StrategyRequestPropertyTest : public RequestFixture {
  protected:
@@ -57,47 +50,27 @@ class StrategyRequestPropertyTest : public RequestFixture {
 
 TEST_F(StrategyRequestPropertyTest, PackedOrdersAreExactlyTheValidCandidatesAndAreSound) {
   SetLogThreshold(static_cast<int>(LogLevel::kWarn));  // keep the run quiet and quick
-  std::mt19937 random(kSeed);
-  const double ticks[] = {0.0001, 0.0005, 0.001, 0.005, 0.01, 0.05, 0.2};
-  const char* stockTypes[] = {"(", ")", "A"};
-  const char* monthTypes[] = {"1", "2", "3", "4", "5", ""};
-  std::uniform_int_distribution<int> pickTick(0, 6);
-  std::uniform_int_distribution<int> pickStock(0, 2);
-  std::uniform_int_distribution<int> pickMonth(0, 5);
-  std::uniform_int_distribution<int> limitTicks(1, 3000);
-  std::uniform_int_distribution<int> amount(-1, 6);
-  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  RandomPricing random(kSeed);
   int packedTotal = 0;
   int droppedTotal = 0;
   for (int round = 0; round < kRounds && !HasFailure(); ++round) {
     SCOPED_TRACE(testing::Message() << "round " << round);
     capture_.Clear();
-    param_.dCallMinInterval = ticks[pickTick(random)];
-    param_.dPutMinInterval = ticks[pickTick(random)];
-    for (int band = 0; band < kIntervalRatioBandCount; ++band) {
-      param_.mapIntervalRatio[band] = IntervalRatio{unit(random) * 0.5, unit(random) * 0.5,
-                                                    unit(random) * 0.5, unit(random) * 0.5};
-    }
+    random.DrawGridAndSpreads(&param_);
     strategy_.option_info().clear();
     strategy_.ClearEntrustLists();
     strategy_.raw_quotes.clear();
     for (int i = 0; i < kOptionsPerRound; ++i) {
-      const char* stockType = stockTypes[pickStock(random)];
-      // Limits on the option's grid, as the exchange sets them.
-      const double tick =
-          std::string(stockType) == ")" ? param_.dPutMinInterval : param_.dCallMinInterval;
-      const double down = limitTicks(random) * tick;
-      const double up = down + limitTicks(random) * tick;
-      const std::string code = AddOption(MakeOption("O" + std::to_string(i), stockType, "1",
-                                                    monthTypes[pickMonth(random)], 2.5, up, down));
-      // Raw quotes anywhere from below the limit-down to above the limit-up.
-      const double span = up - down;
-      const double buy = down - span * 0.2 + unit(random) * span * 1.4;
-      const double sale = i % 5 == 0 ? buy : down - span * 0.2 + unit(random) * span * 1.4;
+      const DrawnOption option = random.DrawOption(param_);
+      const std::string code =
+          AddOption(MakeOption("O" + std::to_string(i), option.stock_type, "1",
+                               option.month_type, 2.5, option.up, option.down));
+      const double buy = random.DrawRawPrice(option);
+      const double sale = i % 5 == 0 ? buy : random.DrawRawPrice(option);
       strategy_.raw_quotes[code] = {buy, sale};
       EntrustInfo candidate = MakeEntrust(strategy_.option_info()[code], 0.0, 0.0);
-      candidate.iBuyAmount = amount(random);
-      candidate.iSaleAmount = amount(random);
+      candidate.iBuyAmount = random.DrawAmount();
+      candidate.iSaleAmount = random.DrawAmount();
       strategy_.sh_entrust()[code] = candidate;
       candidate.c_market_no = "7";
       strategy_.si_entrust()[code] = candidate;
