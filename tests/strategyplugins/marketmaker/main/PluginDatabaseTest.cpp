@@ -12,15 +12,16 @@
 #include "PluginTestFixture.h"
 #include "platform/dynamic_library.h"
 #include "platform/environment.h"
+#include "SeedAccounts.h"
 #include "tradingdb/DemoDay.h"
 
 namespace plugintest {
 namespace {
 
-const char kUser[] = "vexa_ro";
-const char kPassword[] = "Ro#Pass_10";
-const char kPrivilegedUser[] = "vexa_dba";
-const char kPrivilegedPassword[] = "Dba!Secret7";
+using seedaccounts::kLimitedPassword;
+using seedaccounts::kLimitedUser;
+using seedaccounts::kPrivilegedPassword;
+using seedaccounts::kPrivilegedUser;
 const char kResetFailedText[] = "批量重置期权状态出错，出错信息：";
 
 // The kind of the stand-in's fault hook for executeSql.
@@ -43,8 +44,8 @@ class PluginDatabaseTest : public PluginTest {
     tradingdb::SeedOptions options;
     options.db_path = DatabasePath();
     options.trading_day = 20260105;
-    options.user = kUser;
-    options.password = kPassword;
+    options.user = kLimitedUser;
+    options.password = kLimitedPassword;
     options.privileged_user = kPrivilegedUser;
     options.privileged_password = kPrivilegedPassword;
     options.replace = true;
@@ -52,7 +53,7 @@ class PluginDatabaseTest : public PluginTest {
     qrydll::Outcome outcome = tradingdb::SeedDemoDay(options, &summary);
     ASSERT_TRUE(outcome.ok()) << outcome.message;
     WriteConfig(0, "  <db>\n    <dbname>" + DatabasePath() + "</dbname>\n    <username>" +
-                       kUser + "</username>\n    <password>" + kPassword +
+                       kLimitedUser + "</username>\n    <password>" + kLimitedPassword +
                        "</password>\n    <encryptkey></encryptkey>\n  </db>\n");
   }
 
@@ -118,7 +119,7 @@ TEST_F(PluginDatabaseTest, FailedCycleSwitchesOffEveryOptionOfTheSchemeOnly) {
   EXPECT_EQ(1, CountOf(log, std::string("ERROR ") + kResetFailedText + "ORA-00942"));
   EXPECT_NE(std::string::npos, log.find(".\\MainProcess.cpp:168\n"));
   // No password reached the log.
-  EXPECT_EQ(std::string::npos, log.find(kPassword));
+  EXPECT_EQ(std::string::npos, log.find(kLimitedPassword));
   EXPECT_EQ(std::string::npos, log.find(kPrivilegedPassword));
 
   host_->plugin().on_stop(0, 0, handle);

@@ -15,15 +15,16 @@
 #include "pricing/PricingSettings.h"
 #include "pricing/TheoreticalPriceService.h"
 #include "service/ServiceRegistry.h"
+#include "SeedAccounts.h"
 #include "tradingdb/DemoDay.h"
 
 namespace plugintest {
 namespace {
 
-const char kUser[] = "vexa_ro";
-const char kPassword[] = "Ro#Pass_10";
-const char kPrivilegedUser[] = "vexa_dba";
-const char kPrivilegedPassword[] = "Dba!Secret7";
+using seedaccounts::kLimitedPassword;
+using seedaccounts::kLimitedUser;
+using seedaccounts::kPrivilegedPassword;
+using seedaccounts::kPrivilegedUser;
 const char kInstrumentFile[] = "instruments.txt";
 // Every network wait of the client library is bounded by this.
 const char kClientTimeoutVariable[] = "WTUX_TIMEOUT_MS";
@@ -81,8 +82,8 @@ bool TradingDay::SetUp(std::string* error) {
   tradingdb::SeedOptions options;
   options.db_path = database_;
   options.trading_day = kTradingDate;
-  options.user = kUser;
-  options.password = kPassword;
+  options.user = kLimitedUser;
+  options.password = kLimitedPassword;
   options.privileged_user = kPrivilegedUser;
   options.privileged_password = kPrivilegedPassword;
   options.replace = true;
@@ -114,8 +115,8 @@ void TradingDay::TearDown() {
 }
 
 std::string TradingDay::ConfigSections() const {
-  return "  <db>\n    <dbname>" + database_ + "</dbname>\n    <username>" + kUser +
-         "</username>\n    <password>" + kPassword +
+  return "  <db>\n    <dbname>" + database_ + "</dbname>\n    <username>" + kLimitedUser +
+         "</username>\n    <password>" + kLimitedPassword +
          "</password>\n    <encryptkey></encryptkey>\n  </db>\n"
          "  <KxAppServer>\n    <TuxedoIp>127.0.0.1:" + std::to_string(server_.port()) +
          "</TuxedoIp>\n    <TuxedoPassword>" + MdServerProcess::kPassword +

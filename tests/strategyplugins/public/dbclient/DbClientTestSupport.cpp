@@ -10,11 +10,7 @@
 
 namespace dbclienttest {
 
-const char kLimitedUser[] = "vexa_ro";
-const char kLimitedPassword[] = "Ro#Pass_10";
 const char kLongPassword[] = "Twenty#Chars_Pass_20";
-const char kPrivilegedUser[] = "vexa_dba";
-const char kPrivilegedPassword[] = "Dba!Secret7";
 
 namespace {
 

@@ -14,19 +14,20 @@
 #include <gtest/gtest.h>
 
 #include "LegacyLogCapture.h"
+#include "SeedAccounts.h"
 #include "LogRecordCapture.h"
 #include "ScratchDirectory.h"
 #include "dbclient/QrySQL.h"
 
 namespace dbclienttest {
 
-// The demo accounts.  The limited password has 10 characters; the long one
-// 20 (too long to be enciphered).
-extern const char kLimitedUser[];
-extern const char kLimitedPassword[];
+// The demo accounts, and a password of 20 characters (too long to be
+// enciphered).
+using seedaccounts::kLimitedPassword;
+using seedaccounts::kLimitedUser;
+using seedaccounts::kPrivilegedPassword;
+using seedaccounts::kPrivilegedUser;
 extern const char kLongPassword[];
-extern const char kPrivilegedUser[];
-extern const char kPrivilegedPassword[];
 
 // Kinds of the stand-in's fault hook.
 constexpr int kFaultFetch = 1;
