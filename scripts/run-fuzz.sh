@@ -21,12 +21,6 @@ targets=(
   "config_document_fuzzer config"
 )
 
-# A build directory configured from another source tree (the fuzz project
-# used to live in service/fuzz) is configured afresh.
-cache="$build_dir/CMakeCache.txt"
-if [ -f "$cache" ] && ! grep -qx "CMAKE_HOME_DIRECTORY:INTERNAL=$PWD/tests/fuzz" "$cache"; then
-  rm -rf "$cache" "$build_dir/CMakeFiles"
-fi
 cmake -S tests/fuzz -B "$build_dir" -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build "$build_dir" -j "$(nproc)"
 
