@@ -20,8 +20,15 @@ const char kSimUsage[] =
     "  --database FILE    rehearse on a copy of this trading database instead of\n"
     "                     a fresh demo day (the file itself is never written)\n"
     "  --plugin FILE      the plug-in library (default: the one of this build)\n"
+    "  --target linux|windows\n"
+    "                     the host and plug-in of this target; windows runs the\n"
+    "                     cross build's vexa-host.exe and DLL under Wine (default:\n"
+    "                     windows for a --plugin FILE.dll, else linux)\n"
     "  --help             this text\n"
     "Ctrl-C stops the run; the summary is printed all the same.\n";
+
+const char kTargetLinux[] = "linux";
+const char kTargetWindows[] = "windows";
 
 namespace {
 
@@ -72,6 +79,13 @@ bool ParseSimOptions(int argc, const char* const* argv, SimOptions* options, std
         return false;
       }
       parsed.has_period = true;
+    } else if (option == "--target") {
+      if (value != kTargetLinux && value != kTargetWindows) {
+        *error = std::string("--target needs ") + kTargetLinux + " or " + kTargetWindows +
+                 ", not '" + value + "'";
+        return false;
+      }
+      parsed.target = value;
     } else if (option == "--workdir" || option == "--host-config" || option == "--database" ||
                option == "--plugin") {
       if (value.empty()) {

@@ -27,7 +27,13 @@ struct SimOptions {
   std::string host_config;  // "" = the shipped schemes
   std::string database;     // "" = a fresh demo day
   std::string plugin;       // "" = the plug-in library of the build
+  // "linux", "windows" (vexa-host.exe and the DLL under Wine), or "": the
+  // target of the plug-in's name (a .dll is Windows), else Linux.
+  std::string target;
 };
+
+extern const char kTargetLinux[];
+extern const char kTargetWindows[];
 
 extern const char kSimUsage[];
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "EventLogTally.h"
+#include "HostLaunch.h"
 #include "HostRunConfig.h"
 #include "InstallationConfig.h"
 #include "InstrumentList.h"
@@ -32,8 +33,6 @@
 namespace sim {
 namespace {
 
-const char kLibraryPathVariable[] = "LD_LIBRARY_PATH";
-const char kOracleHomeVariable[] = "ORACLE_HOME";
 const char kEventLogName[] = "host-events.log";
 const char kLogSuffix[] = ".log";
 
@@ -201,6 +200,18 @@ int Simulation::Run() {
   out_("vexa-simulator: run folder " + folder + "\n");
   RunSecrets secrets;
   if (!MakeRunSecrets(&secrets, &error)) return fail(kExitSetup, error);
+  // The host's target laid out first: a Wine prefix takes a while to make.
+  HostLaunch launch(parts, tools_, folder);
+  if (parts.target == RunTarget::kWindows) {
+    out_("vexa-simulator: Windows target: vexa-host.exe and " + parts.plugin +
+         " under Wine, in a fresh prefix " + in_folder(kWinePrefixFolder) + "\n");
+  }
+  const int64_t prepare_ms = NowMs();
+  if (!launch.Prepare(in_folder(kOracleHomeFolder), &error)) return fail(kExitSetup, error);
+  if (parts.target == RunTarget::kWindows) {
+    out_("vexa-simulator: the Windows desk is laid out in " + in_folder(kWindowsProgramFolder) +
+         ", the prefix made in " + Seconds(NowMs() - prepare_ms) + "\n");
+  }
 
   // The run's length and the host's configuration.
   const int period_ms = options_.has_period || !parts.has_user_config
@@ -221,14 +232,15 @@ int Simulation::Run() {
   if (parts.has_user_config) {
     user_config_path = AbsolutePath(options_.host_config);
     host_config_path = in_folder(kHostConfigFile);
-    if (!WriteRunCopyOfUserConfig(user_config_path, database, host_config_path, &run_config, &error)) {
+    if (!WriteRunCopyOfUserConfig(user_config_path, launch.HostPath(database), host_config_path,
+                                  &run_config, &error)) {
       return fail(kExitSetup, error);
     }
   } else {
     HostRunSettings host_settings;
-    host_settings.plugin = parts.plugin;
-    host_settings.workdir = folder;
-    host_settings.database = database;
+    host_settings.plugin = launch.HostPath(launch.plugin());
+    host_settings.workdir = launch.HostPath(folder);
+    host_settings.database = launch.HostPath(database);
     host_settings.period_ms = period_ms;
     host_settings.cycles = planned_cycles;
     std::string text;
@@ -283,7 +295,7 @@ int Simulation::Run() {
 
   // The installation file, the pricing service's settings, the start.
   InstallationSettings installation;
-  installation.dbname = database;
+  installation.dbname = launch.HostPath(database);
   installation.username = secrets.limited_user;
   installation.password = secrets.limited_password;
   installation.encryptkey = secrets.cipher_key;
@@ -293,9 +305,8 @@ int Simulation::Run() {
   DatabaseBaseline baseline;
   SqliteFile db;
   if (!WriteInstallationConfig(in_folder(kInstallationFileName), installation, &error) ||
-      !WritePrivateFile(in_folder(kPricingFile), "[pricing]\ndatabase = " + database + "\n",
-                        &error) ||
-      !MakeFolders(in_folder(kOracleHomeFolder), true, &error) ||
+      !WritePrivateFile(in_folder(kPricingFile),
+                        "[pricing]\ndatabase = " + launch.HostPath(database) + "\n", &error) ||
       !db.Open(database, false, &error) || !ReadBaseline(&db, &baseline, &error)) {
     return fail(kExitSetup, error);
   }
@@ -306,21 +317,14 @@ int Simulation::Run() {
 
   // 4. The host with the plug-in.
   ChildProcess host;
-  ChildSpec host_spec;
-  host_spec.argv = {tools_.host, "--workdir", folder, "--plugin", parts.plugin, "--cycles",
-                    std::to_string(planned_cycles), "--period-ms", std::to_string(period_ms),
-                    "--event-log", kEventLogFile, host_config_path};
-  std::string library_path = tools_.qrydll_dir + ":" + tools_.wtuxws32_dir;
-  std::string inherited;
-  if (platform::ReadEnvironmentVariable(kLibraryPathVariable, &inherited) && !inherited.empty()) {
-    library_path += ":" + inherited;
-  }
-  // The plug-in looks for an Oracle client under ORACLE_HOME and may copy
-  // files there: a run keeps to a folder of its own.
-  host_spec.environment = {{kLibraryPathVariable, library_path},
-                           {kOracleHomeVariable, in_folder(kOracleHomeFolder)}};
-  host_spec.working_directory = folder;
-  host_spec.output_file = in_folder(kHostConsoleFile);
+  HostCommand command;
+  command.workdir = folder;
+  command.host_config = host_config_path;
+  command.event_log = kEventLogFile;
+  command.cycles = planned_cycles;
+  command.period_ms = period_ms;
+  command.console_file = in_folder(kHostConsoleFile);
+  const ChildSpec host_spec = launch.Spec(command);
   if (!host.Start(host_spec, &error)) return fail(kExitSetup, error);
   const int64_t started_ms = NowMs();
   out_("vexa-simulator: host (pid " + std::to_string(host.pid()) + ") runs " +
@@ -377,6 +381,7 @@ int Simulation::Run() {
     end.host_exit = host.Stop(kHostStopGraceMs);
   }
   server.Stop();
+  launch.Finish();
   out_("vexa-simulator: host (pid " + std::to_string(host.pid()) +
        ") and market-data server (pid " + std::to_string(server.pid()) + ") stopped\n");
 

@@ -18,6 +18,8 @@ struct ChildSpec {
   // Variables added to (or replacing those of) the simulator's environment.
   // Secrets reach a child this way only, never on its command line.
   std::vector<std::pair<std::string, std::string>> environment;
+  // Variables of the simulator's environment the child does not get.
+  std::vector<std::string> removed_environment;
   // The child's current directory; "" keeps the simulator's.
   std::string working_directory;
   // Standard output and error are appended to this file ("" = /dev/null),

@@ -28,6 +28,10 @@ std::vector<std::string> ListFolder(const std::string& path);
 // `path` made absolute against the current directory.
 std::string AbsolutePath(const std::string& path);
 
+// The full path of the executable `program` in a folder of PATH, or ""
+// when there is none (an empty entry, the current directory, is skipped).
+std::string FindOnPath(const std::string& program);
+
 }  // namespace sim
 
 #endif  // SIMULATOR_OS_RUNFILES_H_

@@ -43,14 +43,17 @@ void CloseFd(int* fd) {
 }
 
 // The child's environment: the simulator's, with the ChildSpec's variables
-// added or replaced.
+// added or replaced and its removed ones left out.
 std::vector<std::string> ChildEnvironment(const ChildSpec& launch) {
   std::map<std::string, std::string> overrides(launch.environment.begin(), launch.environment.end());
   std::vector<std::string> entries;
   for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
     std::string text = *entry;
     std::string name = text.substr(0, text.find('='));
-    if (overrides.count(name) == 0) entries.push_back(text);
+    const bool removed = std::find(launch.removed_environment.begin(),
+                                   launch.removed_environment.end(),
+                                   name) != launch.removed_environment.end();
+    if (overrides.count(name) == 0 && !removed) entries.push_back(text);
   }
   for (const auto& variable : overrides) entries.push_back(variable.first + "=" + variable.second);
   return entries;

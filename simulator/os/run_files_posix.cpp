@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/file_system.h"
@@ -96,6 +97,28 @@ std::vector<std::string> ListFolder(const std::string& path) {
 std::string AbsolutePath(const std::string& path) {
   if (path.empty() || path[0] == '/') return path;
   return platform::JoinPath(platform::GetCurrentDirectoryPath(), path);
+}
+
+std::string FindOnPath(const std::string& program) {
+  const char* path = std::getenv("PATH");
+  if (path == nullptr) return std::string();
+  const std::string folders = path;
+  std::size_t start = 0;
+  while (start <= folders.size()) {
+    std::size_t end = folders.find(':', start);
+    if (end == std::string::npos) end = folders.size();
+    const std::string folder = folders.substr(start, end - start);
+    if (!folder.empty()) {
+      const std::string candidate = folder + "/" + program;
+      struct stat info;
+      if (::stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+          ::access(candidate.c_str(), X_OK) == 0) {
+        return candidate;
+      }
+    }
+    start = end + 1;
+  }
+  return std::string();
 }
 
 }  // namespace sim

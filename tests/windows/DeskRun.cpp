@@ -13,6 +13,7 @@
 #include "MarketDataServer.h"
 #include "RunDatabase.h"
 #include "WinePrefix.h"
+#include "WindowsDesk.h"
 #include "os/RunFiles.h"
 #include "platform/file_system.h"
 #include "qrydll/DatabaseClock.h"
@@ -33,7 +34,6 @@ const char kPricingFile[] = "pricing.ini";
 const char kPricingText[] = "[pricing]\ndatabase = trading.db\n";
 const char kInstrumentFile[] = "instruments.txt";
 const char kMdServerConsoleFile[] = "mdserver-console.log";
-const char kPluginDll[] = "vexaautomarketserver.dll";
 const char kOracleHomeName[] = "ORACLE_HOME";
 // The run's session starts at this time of day by the database clock, so
 // that no run crosses midnight, whose wrap the cancel statements' times of
@@ -102,27 +102,6 @@ bool WriteOracleStandIns(const std::string& bin, std::string* error) {
          sim::WritePrivateFile(bin + "/sqlplus.cmd", "@echo " + version + "\r\n", error);
 }
 
-// The host program as a desk installs it: its DLLs beside the .exe, the
-// strategy plug-ins in a folder of their own.
-bool InstallWindowsProgram(const WindowsParts& parts, const std::string& folder,
-                           std::string* error) {
-  if (!sim::MakeFolders(folder + "/plugins", false, error)) return false;
-  const std::pair<std::string, std::string> files[] = {
-      {parts.host_exe, folder + "/vexa-host.exe"},
-      {parts.openapi, folder + "/openapi.dll"},
-      {parts.qrydll, folder + "/qrydll.dll"},
-      {parts.wtuxws32, folder + "/wtuxws32.dll"},
-      {parts.plugin, folder + "/plugins/" + kPluginDll},
-  };
-  for (const auto& file : files) {
-    if (!platform::CopyFileTo(file.first, file.second)) {
-      *error = "cannot copy " + file.first + " to " + file.second;
-      return false;
-    }
-  }
-  return true;
-}
-
 bool PrepareDay(const DeskScenario& scenario, const DeskFiles& files, std::string* instruments,
                 std::string* error) {
   std::string note;
@@ -146,9 +125,10 @@ bool PrepareDay(const DeskScenario& scenario, const DeskFiles& files, std::strin
 
 // The host program of `target` on the desk's configuration, with its
 // libraries, its Oracle client and the database clock of the day.
-RunRequest HostRequest(DeskTarget target, const LinuxParts& linux_parts, const WinePrefix* prefix,
+sim::RunRequest HostRequest(DeskTarget target, const LinuxParts& linux_parts,
+                            const sim::WinePrefix* prefix,
                        const DeskFiles& files, int timeout_ms, const std::string& clock_shift) {
-  RunRequest host;
+  sim::RunRequest host;
   host.working_directory = files.root;
   host.timeout_ms = timeout_ms;
   // The configuration by its full path, as a desk's service starts the host.
@@ -165,11 +145,12 @@ RunRequest HostRequest(DeskTarget target, const LinuxParts& linux_parts, const W
         {"PATH", files.oracle_bin + (path != nullptr ? std::string(":") + path : "")}};
   } else {
     host.argv = prefix->WineCommand({program + "/vexa-host.exe", "--plugin",
-                                     WindowsPathOf(program + "/plugins/" + kPluginDll),
-                                     "--terminal-encoding", "UTF-8", WindowsPathOf(config)});
+                                     sim::WindowsPathOf(program + "/" + sim::kWindowsPluginFolder + "/" +
+                                                       sim::kWindowsPluginFile),
+                                     "--terminal-encoding", "UTF-8", sim::WindowsPathOf(config)});
     host.environment = prefix->Environment();
     // Wine puts these folders before the system's on the Windows PATH.
-    host.environment.push_back({"WINEPATH", WindowsPathOf(files.oracle_bin)});
+    host.environment.push_back({"WINEPATH", sim::WindowsPathOf(files.oracle_bin)});
   }
   host.environment.push_back({qrydll::kShiftVariable, clock_shift});
   return host;
@@ -182,7 +163,7 @@ std::string SqlplusVersionLine() {
 }
 
 bool RunDesk(const DeskScenario& scenario, DeskTarget target, const LinuxParts& linux_parts,
-             const WindowsParts& windows_parts, const std::string& root, DeskOutcome* outcome,
+             const sim::WindowsParts& windows_parts, const std::string& root, DeskOutcome* outcome,
              std::string* error) {
   DeskFiles& files = outcome->files;
   files.root = root;
@@ -200,12 +181,12 @@ bool RunDesk(const DeskScenario& scenario, DeskTarget target, const LinuxParts& 
     return false;
   }
 
-  std::unique_ptr<WinePrefix> prefix;
+  std::unique_ptr<sim::WinePrefix> prefix;
   if (target == DeskTarget::kWindows) {
-    prefix.reset(new WinePrefix);
-    if (!InstallWindowsProgram(windows_parts, root + "/program", error) ||
+    prefix.reset(new sim::WinePrefix);
+    if (!sim::InstallWindowsProgram(windows_parts, root + "/" + sim::kWindowsProgramFolder, error) ||
         !prefix->Create(windows_parts.wine, windows_parts.wineserver, root + "/wine", error) ||
-        !prefix->SetMachineEnvironmentValue(kOracleHomeName, WindowsPathOf(root + "/oracle"),
+        !prefix->SetMachineEnvironmentValue(kOracleHomeName, sim::WindowsPathOf(root + "/oracle"),
                                             error)) {
       return false;
     }
@@ -235,9 +216,9 @@ bool RunDesk(const DeskScenario& scenario, DeskTarget target, const LinuxParts& 
     return false;
   }
 
-  const RunRequest host =
+  const sim::RunRequest host =
       HostRequest(target, linux_parts, prefix.get(), files, scenario.host_timeout_ms, shift);
-  outcome->host = RunBounded(host);
+  outcome->host = sim::RunBounded(host);
   server.Stop();
   outcome->mdserver_console = ReadWholeFile(root + "/" + kMdServerConsoleFile);
   if (prefix) prefix->Shutdown();

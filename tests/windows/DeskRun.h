@@ -27,6 +27,7 @@
 
 #include "BoundedRun.h"
 #include "RunSecrets.h"
+#include "WindowsDesk.h"
 
 namespace wintest {
 
@@ -39,17 +40,6 @@ struct LinuxParts {
   std::string qrydll_dir;    // folder of libqrydll.so
   std::string wtuxws32_dir;  // folder of libwtuxws32.so
   std::string mdserver;      // vexa-mdserver (serves both targets)
-};
-
-// The files of the Windows build, and Wine.
-struct WindowsParts {
-  std::string host_exe;  // vexa-host.exe
-  std::string openapi;   // openapi.dll
-  std::string qrydll;    // qrydll.dll
-  std::string wtuxws32;  // wtuxws32.dll
-  std::string plugin;    // vexaautomarketserver.dll
-  std::string wine;
-  std::string wineserver;
 };
 
 // What both targets run alike.
@@ -74,7 +64,7 @@ struct DeskFiles {
 
 struct DeskOutcome {
   DeskFiles files;
-  RunResult host;             // how the host program ended, and what it printed
+  sim::RunResult host;             // how the host program ended, and what it printed
   std::string mdserver_console;
 };
 
@@ -93,7 +83,7 @@ extern const char kOrasqlCopyFile[];
 // the reason when the run could not be set up; how the host ended is in
 // `outcome->host` either way.
 bool RunDesk(const DeskScenario& scenario, DeskTarget target, const LinuxParts& linux_parts,
-             const WindowsParts& windows_parts, const std::string& root, DeskOutcome* outcome,
+             const sim::WindowsParts& windows_parts, const std::string& root, DeskOutcome* outcome,
              std::string* error);
 
 }  // namespace wintest

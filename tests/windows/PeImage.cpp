@@ -72,10 +72,10 @@ PeImage ParseObjdumpTables(const std::string& text) {
 
 bool ReadPeImage(const std::string& objdump, const std::string& image, PeImage* tables,
                  std::string* error) {
-  RunRequest request;
+  sim::RunRequest request;
   request.argv = {objdump, "-p", image};
   request.timeout_ms = kObjdumpTimeoutMs;
-  const RunResult run = RunBounded(request);
+  const sim::RunResult run = sim::RunBounded(request);
   if (!run.ok() || run.output.find(kPeHeaderMark) == std::string::npos) {
     *error = objdump + " -p " + image + ": " + run.Describe();
     return false;

@@ -18,6 +18,7 @@
 #include "WindowsTestEnvironment.h"
 #include "dbclient/QryDllBinding.h"
 #include "hostapi/PluginExports.h"
+#include "os/RunFiles.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ std::vector<ImageCase> Images() {
 class WindowsImageTest : public ::testing::TestWithParam<ImageCase> {
  protected:
   void SetUp() override {
-    objdump_ = wintest::FindOnPath(wintest::kObjdumpProgram);
+    objdump_ = sim::FindOnPath(wintest::kObjdumpProgram);
     WINTEST_NEED(!objdump_.empty(), std::string("no ") + wintest::kObjdumpProgram +
                                         " on PATH (Debian package binutils-mingw-w64-i686)");
     path_ = wintest::Win32BuildFile(GetParam().file);

@@ -1,7 +1,6 @@
 #include "WindowsTestEnvironment.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdlib>
 
@@ -14,25 +13,6 @@ std::string Win32BuildDir() { return VEXA_WIN32_BUILD_DIR; }
 
 std::string Win32BuildFile(const std::string& relative) {
   return Win32BuildDir() + "/" + relative;
-}
-
-std::string FindOnPath(const std::string& program) {
-  const char* path = std::getenv("PATH");
-  if (path == nullptr) return std::string();
-  const std::string folders = path;
-  std::size_t start = 0;
-  while (start <= folders.size()) {
-    std::size_t end = folders.find(':', start);
-    if (end == std::string::npos) end = folders.size();
-    const std::string folder = folders.substr(start, end - start);
-    // An empty entry is the current directory, which a test never means.
-    if (!folder.empty()) {
-      const std::string candidate = folder + "/" + program;
-      if (IsRegularFile(candidate) && ::access(candidate.c_str(), X_OK) == 0) return candidate;
-    }
-    start = end + 1;
-  }
-  return std::string();
 }
 
 bool PartsRequired() {

@@ -25,9 +25,6 @@ std::string Win32BuildDir();
 // "strategyplugins/marketmaker/vexaautomarketserver.dll".
 std::string Win32BuildFile(const std::string& relative);
 
-// The full path of `program` in a folder of PATH, or "" when there is none.
-std::string FindOnPath(const std::string& program);
-
 // True when VEXA_REQUIRE_WINE is "1".
 bool PartsRequired();
 

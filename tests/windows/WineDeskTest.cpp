@@ -92,15 +92,9 @@ std::vector<std::string> SecretsOfRun(const sim::RunSecrets& secrets,
 class WineDeskTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    windows_.wine = wintest::FindOnPath("wine");
-    windows_.wineserver = wintest::FindOnPath("wineserver");
+    windows_ = sim::WindowsPartsOfBuild(wintest::Win32BuildDir());
     WINTEST_NEED(!windows_.wine.empty() && !windows_.wineserver.empty(),
                  "no wine and wineserver on PATH (scripts/install-windows-deps.sh installs them)");
-    windows_.host_exe = wintest::Win32BuildFile("standins/host/vexa-host.exe");
-    windows_.openapi = wintest::Win32BuildFile("standins/host/openapi.dll");
-    windows_.qrydll = wintest::Win32BuildFile("standins/qrydll/qrydll.dll");
-    windows_.wtuxws32 = wintest::Win32BuildFile("standins/wtuxws32/wtuxws32.dll");
-    windows_.plugin = wintest::Win32BuildFile("strategyplugins/marketmaker/vexaautomarketserver.dll");
     for (const std::string* file : {&windows_.host_exe, &windows_.openapi, &windows_.qrydll,
                                     &windows_.wtuxws32, &windows_.plugin}) {
       WINTEST_NEED(wintest::IsRegularFile(*file),
@@ -119,7 +113,7 @@ class WineDeskTest : public ::testing::Test {
   }
 
   wintest::LinuxParts linux_;
-  wintest::WindowsParts windows_;
+  sim::WindowsParts windows_;
 };
 
 // Each scheme of the run ordered, was answered and cancelled without an
@@ -228,7 +222,7 @@ TEST_F(WineDeskTest, TheWindowsHostTradesEachExchangeAsTheLinuxHostDoes) {
   ExpectOracleClientAndQuietLogs("Linux", on_linux, on_linux.files.root + "/oracle",
                                  SecretsOfRun(scenario.secrets, on_linux.files));
   ExpectOracleClientAndQuietLogs("Windows", on_windows,
-                                 wintest::WindowsPathOf(on_windows.files.root + "/oracle"),
+                                 sim::WindowsPathOf(on_windows.files.root + "/oracle"),
                                  SecretsOfRun(scenario.secrets, on_windows.files));
 }
 
@@ -245,11 +239,11 @@ TEST(WineDeskEnvironment, AMachineWithoutWineSkipsOrFailsWhenRequired) {
   ASSERT_GT(length, 0);
   const std::string empty_path = NewScratchFolder("nopath");
   for (const auto& c : cases) {
-    wintest::RunRequest request;
+    sim::RunRequest request;
     request.argv = {std::string(self, static_cast<std::size_t>(length)), kSelfRunFilter};
     request.environment = {{"PATH", empty_path}, {wintest::kRequireWineVariable, c.required}};
     request.timeout_ms = kSelfRunTimeoutMs;
-    const wintest::RunResult run = wintest::RunBounded(request);
+    const sim::RunResult run = sim::RunBounded(request);
     ASSERT_TRUE(run.started && !run.timed_out) << run.Describe();
     EXPECT_EQ(c.exit_code, run.exit_code) << run.output;
     EXPECT_NE(std::string::npos, run.output.find(c.shows)) << run.output;

@@ -4,7 +4,7 @@
 
 #include "os/ChildProcess.h"
 
-namespace wintest {
+namespace sim {
 namespace {
 
 constexpr int kReadSliceMs = 100;
@@ -56,4 +56,4 @@ RunResult RunBounded(const RunRequest& request) {
   return result;
 }
 
-}  // namespace wintest
+}  // namespace sim

@@ -1,14 +1,14 @@
 // Runs a program to its end within a time limit and keeps what it printed.
 // A program still running at the limit is stopped (its whole process
-// group), so no test leaves a child behind.
-#ifndef TESTS_WINDOWS_BOUNDEDRUN_H_
-#define TESTS_WINDOWS_BOUNDEDRUN_H_
+// group), so nothing is left running behind it.
+#ifndef SIMULATOR_BOUNDEDRUN_H_
+#define SIMULATOR_BOUNDEDRUN_H_
 
 #include <string>
 #include <utility>
 #include <vector>
 
-namespace wintest {
+namespace sim {
 
 struct RunResult {
   bool started = false;
@@ -24,12 +24,12 @@ struct RunResult {
 struct RunRequest {
   std::vector<std::string> argv;  // argv[0] is a path, not looked up in PATH
   std::vector<std::pair<std::string, std::string>> environment;  // added or replaced
-  std::string working_directory;  // "" keeps the test's
+  std::string working_directory;  // "" keeps the caller's
   int timeout_ms = 60000;
 };
 
 RunResult RunBounded(const RunRequest& request);
 
-}  // namespace wintest
+}  // namespace sim
 
-#endif  // TESTS_WINDOWS_BOUNDEDRUN_H_
+#endif  // SIMULATOR_BOUNDEDRUN_H_

@@ -5,7 +5,7 @@
 
 #include "os/RunFiles.h"
 
-namespace wintest {
+namespace sim {
 namespace {
 
 // A first start of a prefix writes its registry and system folder.
@@ -39,14 +39,14 @@ bool WinePrefix::Create(const std::string& wine, const std::string& wineserver,
   wineserver_ = wineserver;
   folder_ = folder;
   // The folder is removed again at the end: it must be the prefix's alone.
-  if (sim::IsFolder(folder_) && !sim::IsEmptyFolder(folder_)) {
+  if (IsFolder(folder_) && !IsEmptyFolder(folder_)) {
     *error = folder_ + " is not empty";
     return false;
   }
-  if (!sim::MakeFolders(folder_ + "/home", true, error)) return false;
+  if (!MakeFolders(folder_ + "/home", true, error)) return false;
   created_ = true;
   const RunResult boot = RunWine({"wineboot", "-i"}, kBootTimeoutMs);
-  if (!boot.ok() || !sim::IsFolder(folder_ + kSystemFolder)) {
+  if (!boot.ok() || !IsFolder(folder_ + kSystemFolder)) {
     *error = "wineboot -i could not make the prefix " + folder_ + "/prefix: " + boot.Describe();
     return false;
   }
@@ -105,4 +105,4 @@ void WinePrefix::Shutdown() {
   std::filesystem::remove_all(folder_, ignored);
 }
 
-}  // namespace wintest
+}  // namespace sim

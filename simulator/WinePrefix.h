@@ -1,12 +1,12 @@
 // A fresh Wine prefix (the C: drive and registry of a Windows machine) in
-// a scratch folder, for one test run of Windows programs.  Nothing of the
-// user's own Wine set-up is used: the prefix and the home folder Wine sees
-// are the test's.  Programs run headless (no DISPLAY), without Wine's
+// a folder of its own, for one run of Windows programs (a rehearsal of the
+// simulator, a test).  Nothing of the user's own Wine set-up is used: the
+// prefix and the home folder Wine sees are the run's.  Programs run headless (no DISPLAY), without Wine's
 // debug output and without the Mono and Gecko installers.  The prefix's
 // wineserver, and every Windows process still running in it, are ended
 // and the prefix is removed when the object goes.
-#ifndef TESTS_WINDOWS_WINEPREFIX_H_
-#define TESTS_WINDOWS_WINEPREFIX_H_
+#ifndef SIMULATOR_WINEPREFIX_H_
+#define SIMULATOR_WINEPREFIX_H_
 
 #include <string>
 #include <utility>
@@ -14,7 +14,7 @@
 
 #include "BoundedRun.h"
 
-namespace wintest {
+namespace sim {
 
 // The Windows path of a file of this machine: Wine's drive Z: is the root
 // of the file system.  `unix_path` is absolute.
@@ -39,7 +39,7 @@ class WinePrefix {
                                   std::string* error);
 
   // The variables a Windows program of this prefix runs with, besides the
-  // test's own.
+  // caller's own.
   std::vector<std::pair<std::string, std::string>> Environment() const;
 
   // "wine" followed by `arguments`, to be started by the caller (whose
@@ -62,6 +62,6 @@ class WinePrefix {
   bool created_ = false;
 };
 
-}  // namespace wintest
+}  // namespace sim
 
-#endif  // TESTS_WINDOWS_WINEPREFIX_H_
+#endif  // SIMULATOR_WINEPREFIX_H_
