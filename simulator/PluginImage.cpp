@@ -372,8 +372,9 @@ bool CheckPluginLibrary(const std::string& path, RunTarget target, std::string* 
     std::string names, all;
     for (const std::string& name : missing) names += (names.empty() ? "" : ", ") + name;
     for (const char* name : kPluginExports) all += (all.empty() ? "" : ", ") + std::string(name);
-    *error = prefix + "does not export " + names + ": it is no strategy plug-in (one exports " +
-             all + ")";
+    *error = prefix + (missing.size() == std::size(kPluginExports)
+                           ? "exports none of a strategy plug-in's entry points (" + all + ")"
+                           : "does not export " + names + ": a strategy plug-in exports " + all);
     return false;
   }
   return true;

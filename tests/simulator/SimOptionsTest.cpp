@@ -30,6 +30,9 @@ TEST(SimulatorOptions, RefusesWhatItCannotUse) {
       {{"--workdir", ""}, false, "needs a file or folder name"},
       {{"--bogus", "1"}, false, "unknown option --bogus"},
       {{"stray"}, false, "unknown argument 'stray'"},
+      {{"--target", "win32"}, false, "--target needs linux or windows, not 'win32'"},
+      {{"--target"}, false, "needs a value"},
+      {{"--target", "windows", "--seconds", "10"}, true, ""},
       {{"--cycles", "3", "--period-ms", "200", "--workdir", "w"}, true, ""},
   };
   for (const Case& test : cases) {
@@ -58,6 +61,11 @@ TEST(SimulatorOptions, DefaultsAndValues) {
   EXPECT_EQ("h.ini", options.host_config);
   EXPECT_EQ("d.db", options.database);
   EXPECT_EQ("p.so", options.plugin);
+  EXPECT_EQ("", options.target);
+  ASSERT_TRUE(Parse({"--target", "linux"}, &options, &error));
+  EXPECT_EQ(sim::kTargetLinux, options.target);
+  ASSERT_TRUE(Parse({"--target", "windows"}, &options, &error));
+  EXPECT_EQ(sim::kTargetWindows, options.target);
   ASSERT_TRUE(Parse({"--help"}, &options, &error));
   EXPECT_TRUE(options.help);
 }

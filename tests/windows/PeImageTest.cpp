@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <fstream>
 #include <iterator>
 #include <ostream>
 #include <set>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "PeImage.h"
+#include "PluginImage.h"
 #include "WindowsTestEnvironment.h"
 #include "dbclient/QryDllBinding.h"
 #include "hostapi/PluginExports.h"
@@ -131,6 +133,22 @@ TEST_P(WindowsImageTest, TakesTheHostFunctionsFromOpenApiByTheirNames) {
   if (image.openapi == OpenApiUse::kAllFunctions) {
     EXPECT_EQ(OpenApiFunctions(), names) << path_;
   }
+}
+
+// The simulator's own reading of an image, which refuses a wrong plug-in
+// before a rehearsal, finds what objdump finds; only the plug-in passes.
+TEST_P(WindowsImageTest, TheSimulatorReadsTheSameExports) {
+  std::ifstream file(path_, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  sim::LibraryImage read;
+  std::string error;
+  ASSERT_TRUE(sim::ReadLibraryImage(bytes, &read, &error)) << path_ << ": " << error;
+  EXPECT_EQ(sim::ImageFormat::kPe, read.format);
+  EXPECT_EQ(32, read.bits);
+  EXPECT_EQ(image_.exports, read.exports) << path_;
+  const bool plugin = GetParam().openapi == OpenApiUse::kAllFunctions;
+  EXPECT_EQ(plugin, sim::CheckPluginLibrary(path_, sim::RunTarget::kWindows, &error)) << error;
+  EXPECT_FALSE(sim::CheckPluginLibrary(path_, sim::RunTarget::kLinux, &error));
 }
 
 INSTANTIATE_TEST_SUITE_P(
