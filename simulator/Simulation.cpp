@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <deque>
+#include <fstream>
 #include <memory>
 #include <utility>
 
@@ -48,6 +50,10 @@ constexpr int kMaxRequestSpacingS = 30;
 // Host exit statuses (standins/host/program/HostExitCodes.h).
 constexpr int kHostExitOk = 0;
 constexpr int kHostExitMisuse = 4;
+// A host that ended with a status from 1 to 3 refused to run: the reason is
+// the last of what it printed, shown on the terminal with this many lines.
+constexpr int kHostExitRefusedLast = 3;
+constexpr std::size_t kConsoleLinesShown = 8;
 
 int64_t NowMs() { return platform::CurrentClock()->NowMicros() / 1000; }
 
@@ -82,6 +88,20 @@ std::string HostExitMeaning(int code) {
   }
   if (code > 128) return "ended by signal " + std::to_string(code - 128);
   return "unknown status";
+}
+
+// The last `count` lines of the file `path`.
+std::string LastLines(const std::string& path, std::size_t count) {
+  std::ifstream file(path, std::ios::binary);
+  std::deque<std::string> lines;
+  std::string line;
+  while (std::getline(file, line)) {
+    lines.push_back(line);
+    if (lines.size() > count) lines.pop_front();
+  }
+  std::string text;
+  for (const std::string& kept : lines) text += "  " + kept + "\n";
+  return text;
 }
 
 std::string Seconds(int64_t ms) {
@@ -325,6 +345,10 @@ int Simulation::Run() {
   command.period_ms = period_ms;
   command.console_file = in_folder(kHostConsoleFile);
   const ChildSpec host_spec = launch.Spec(command);
+  // The market opens before the host starts: its first quotes and quote
+  // request stand at the first cycle of either target's host, however long
+  // that host takes to start (vexa-host.exe under Wine takes longer).
+  market->Tick(NowMs());
   if (!host.Start(host_spec, &error)) return fail(kExitSetup, error);
   const int64_t started_ms = NowMs();
   out_("vexa-simulator: host (pid " + std::to_string(host.pid()) + ") runs " +
@@ -384,6 +408,11 @@ int Simulation::Run() {
   launch.Finish();
   out_("vexa-simulator: host (pid " + std::to_string(host.pid()) +
        ") and market-data server (pid " + std::to_string(server.pid()) + ") stopped\n");
+  if (end.host_exit > kHostExitOk && end.host_exit <= kHostExitRefusedLast) {
+    err_("vexa-simulator: the host ended with status " + std::to_string(end.host_exit) + " (" +
+         HostExitMeaning(end.host_exit) + "); the end of " + in_folder(kHostConsoleFile) + ":\n" +
+         LastLines(in_folder(kHostConsoleFile), kConsoleLinesShown));
+  }
 
   // 6. The summary.
   tally.Update(event_log);

@@ -166,6 +166,7 @@ bool ReadTradingRecords(const std::string& database, TradingRecords* records, st
         first_done[combi] = true;
       }
     }
+    read.orders[combi].push_back(order.row);
     MarketOrders& market = read.by_market[order.row.market];
     ++market.total;
     if (IsCancelled(order.status)) ++market.cancelled;

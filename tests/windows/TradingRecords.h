@@ -42,6 +42,8 @@ struct TradingRecords {
   // Per combination (account), the orders stored with its earliest order
   // time, in the order they were stored: its first order request.
   std::map<long long, std::vector<OrderRow>> first_orders;
+  // Per combination, every order, in the order stored.
+  std::map<long long, std::vector<OrderRow>> orders;
   // Per quote request (l_serial_no): "instrument id reply flag".
   std::map<long long, std::string> reply_flags;
   std::map<std::string, MarketOrders> by_market;

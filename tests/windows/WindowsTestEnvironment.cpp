@@ -15,6 +15,14 @@ std::string Win32BuildFile(const std::string& relative) {
   return Win32BuildDir() + "/" + relative;
 }
 
+std::string NewScratchFolder(const std::string& label) {
+  const char* base = std::getenv("VEXA_TEST_TMPDIR");
+  std::string pattern =
+      std::string(base != nullptr && *base ? base : "/tmp") + "/wine-" + label + "-XXXXXX";
+  const char* made = ::mkdtemp(&pattern[0]);
+  return made != nullptr ? std::string(made) : std::string();
+}
+
 bool PartsRequired() {
   const char* value = std::getenv(kRequireWineVariable);
   return value != nullptr && std::string(value) == "1";

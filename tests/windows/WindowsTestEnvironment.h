@@ -25,6 +25,10 @@ std::string Win32BuildDir();
 // "strategyplugins/marketmaker/vexaautomarketserver.dll".
 std::string Win32BuildFile(const std::string& relative);
 
+// A new empty folder for one test's runs (under VEXA_TEST_TMPDIR, else
+// /tmp), or "" when none could be made.
+std::string NewScratchFolder(const std::string& label);
+
 // True when VEXA_REQUIRE_WINE is "1".
 bool PartsRequired();
 

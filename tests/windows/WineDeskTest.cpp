@@ -48,14 +48,6 @@ std::string ReadFile(const std::string& path) {
   return text.str();
 }
 
-std::string NewScratchFolder(const std::string& label) {
-  const char* base = std::getenv("VEXA_TEST_TMPDIR");
-  std::string pattern =
-      std::string(base != nullptr && *base ? base : "/tmp") + "/wine-" + label + "-XXXXXX";
-  const char* made = ::mkdtemp(&pattern[0]);
-  return made != nullptr ? std::string(made) : std::string();
-}
-
 // The file name the plug-in's log files start with ("CVexaMakeMarket").
 std::string PluginLogPrefix() {
   const std::string basename = kProcessLogBasename;
@@ -181,7 +173,7 @@ TEST_F(WineDeskTest, TheWindowsHostTradesEachExchangeAsTheLinuxHostDoes) {
   for (const sim::SchemeInfo& scheme : config.schemes) scenario.scheme_ids.push_back(scheme.scheme_id);
   scenario.market_seed = kMarketSeed;
   scenario.host_timeout_ms = kHostTimeoutMs;
-  const std::string scratch = NewScratchFolder("desk");
+  const std::string scratch = wintest::NewScratchFolder("desk");
   ASSERT_FALSE(scratch.empty());
 
   wintest::DeskOutcome on_linux;
@@ -237,7 +229,7 @@ TEST(WineDeskEnvironment, AMachineWithoutWineSkipsOrFailsWhenRequired) {
   char self[4096];
   const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
   ASSERT_GT(length, 0);
-  const std::string empty_path = NewScratchFolder("nopath");
+  const std::string empty_path = wintest::NewScratchFolder("nopath");
   for (const auto& c : cases) {
     sim::RunRequest request;
     request.argv = {std::string(self, static_cast<std::size_t>(length)), kSelfRunFilter};
