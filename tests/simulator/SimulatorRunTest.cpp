@@ -2,6 +2,7 @@
 // Tuxedo client and market-data server on loopback, for a few cycles.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <regex>
@@ -11,6 +12,7 @@
 #include "RunDatabase.h"
 #include "RunSecrets.h"
 #include "ShippedSchemes.h"
+#include "Simulation.h"
 #include "SummaryReport.h"
 #include "os/ChildProcess.h"
 #include "os/RunFiles.h"
@@ -184,6 +186,63 @@ TEST(SimulatorRun, AMissingPluginLibraryIsNamedAndNothingStarts) {
       << outcome.output;
   EXPECT_FALSE(sim::IsFolder(base + "/run")) << "no run folder for a run that cannot start";
   EXPECT_TRUE(ChildPids(outcome.output).empty());
+}
+
+// A file the target's host cannot load as its plug-in is refused with the
+// reason before anything is made or started; a *.dll is taken for the
+// Windows target.
+TEST(SimulatorRun, APluginOfTheWrongKindIsRefusedWithTheReasonAndNothingStarts) {
+  const std::string base = simtest::NewTempFolder("wrongplugin");
+  std::string error;
+  ASSERT_TRUE(sim::WritePrivateFile(base + "/notes.dll", "not a library\n", &error)) << error;
+  const struct {
+    std::vector<std::string> args;
+    std::string says;
+  } cases[] = {
+      {{"--target", "windows", "--plugin", VEXA_PLUGIN_LIBRARY},
+       "is a Linux library (ELF "},
+      {{"--plugin", VEXA_QRYDLL_LIBRARY}, "exports none of a strategy plug-in's entry points"},
+      {{"--plugin", base + "/notes.dll"},
+       "is not a library of either target (it starts with neither the ELF nor the MZ "
+       "signature); the Windows host loads a PE 32-bit i386 DLL"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"--workdir", base + "/run", "--cycles", "1"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const Outcome outcome = RunSimulator(args);
+    EXPECT_EQ(2, outcome.exit_code) << outcome.output;
+    EXPECT_NE(std::string::npos, outcome.output.find(c.says)) << outcome.output;
+    EXPECT_FALSE(sim::IsFolder(base + "/run")) << outcome.output;
+    EXPECT_TRUE(ChildPids(outcome.output).empty()) << outcome.output;
+  }
+}
+
+// A host that refuses to run has its own words shown on the terminal, not
+// only in its console file.
+TEST(SimulatorRun, AHostThatRefusesToRunHasItsReasonShown) {
+  const std::string base = simtest::NewTempFolder("hostrefuses");
+  const std::string host = base + "/vexa-host";
+  std::string error;
+  ASSERT_TRUE(sim::WritePrivateFile(
+      host, "#!/bin/sh\necho 'vexa-host: cannot load the plug-in: invalid ELF header'\nexit 3\n",
+      &error))
+      << error;
+  ASSERT_EQ(0, ::chmod(host.c_str(), 0700));
+  sim::ToolPaths tools = sim::BuiltToolPaths();
+  tools.host = host;
+  sim::SimOptions options;
+  options.workdir = base + "/run";
+  options.cycles = 1;
+  std::string out, err;
+  sim::Simulation simulation(
+      options, tools, [&out](const std::string& text) { out += text; },
+      [&err](const std::string& text) { err += text; });
+  EXPECT_EQ(sim::kExitRunFailed, simulation.Run()) << out << err;
+  EXPECT_NE(std::string::npos, err.find("the host ended with status 3 (the plug-in library or one "
+                                        "of its exports is missing); the end of " +
+                                        base + "/run/host-console.log:\n"
+                                        "  vexa-host: cannot load the plug-in: invalid ELF header"))
+      << err;
 }
 
 TEST(SimulatorRun, BadLinesAndAnOldRunFolderAreRefused) {
