@@ -21,6 +21,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -31,8 +33,11 @@
 #include "TradingRecords.h"
 #include "WindowsDesk.h"
 #include "WindowsTestEnvironment.h"
+#include "HostLaunch.h"
 #include "config/HostConfig.h"
+#include "eventlog/EventLogMessages.h"
 #include "os/RunFiles.h"
+#include "text/TextEncoding.h"
 
 namespace {
 
@@ -93,6 +98,21 @@ TEST_F(WineRehearsalTest, BothTargetsPlaceTheSameOrdersAtTheSamePrices) {
   }
   EXPECT_NE(std::string::npos, on_windows.output.find("vexa-host.exe")) << on_windows.output;
   EXPECT_FALSE(sim::IsFolder(scratch + "/windows/wine")) << "the Wine prefix was left behind";
+  // Each host's console shows the plug-in's Chinese titles in the encoding
+  // the simulator reads (under Wine, without being told, they would be
+  // "?" outside a Chinese locale).
+  const std::string terminal = host::TerminalEncoding();
+  const struct {
+    sim::RunTarget target;
+    const char* folder;
+  } consoles[] = {{sim::RunTarget::kLinux, "/linux"}, {sim::RunTarget::kWindows, "/windows"}};
+  for (const auto& console : consoles) {
+    const std::string title = host::ConvertTextForDisplay(
+        kTitleEntrustReply, host::kGbkEncoding, sim::HostConsoleEncoding(console.target, terminal));
+    std::ifstream file(scratch + console.folder + "/host-console.log", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_NE(std::string::npos, text.find(title)) << console.folder << ":\n" << text;
+  }
 
   wintest::TradingRecords linux_records, windows_records;
   ASSERT_TRUE(wintest::ReadTradingRecords(scratch + "/linux/trading.db", &linux_records, &error))
