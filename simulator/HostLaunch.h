@@ -60,7 +60,7 @@ class HostLaunch {
   // The plug-in the host loads (the copy under program/ on Windows).
   const std::string& plugin() const { return plugin_; }
 
-  // How to start the host for `command`.
+  // How to start the host for `command`, once Prepare has succeeded.
   ChildSpec Spec(const HostCommand& command) const;
 
   // After the host has ended: ends what the target still runs (Wine's

@@ -63,11 +63,11 @@ TEST(HostLaunch, TheLinuxHostRunsTheCommandWithItsLibrariesAndOracleHome) {
   EXPECT_FALSE(value_of("--terminal-encoding").empty());
   EXPECT_EQ(command.workdir, spec.working_directory);
   EXPECT_EQ(command.console_file, spec.output_file);
+  const std::string libraries = "/build/qrydll:/build/wtuxws32";
   bool library_path = false;
   for (const auto& variable : spec.environment) {
     if (variable.first == "LD_LIBRARY_PATH") {
-      library_path = variable.second.compare(0, 27, "/build/qrydll:/build/wtuxws32") == 0 ||
-                     variable.second.find("/build/qrydll:/build/wtuxws32") == 0;
+      library_path = variable.second.compare(0, libraries.size(), libraries) == 0;
     }
   }
   EXPECT_TRUE(library_path);
