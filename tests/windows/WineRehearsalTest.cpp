@@ -5,10 +5,10 @@
 // the orders placed must be the same, order by order: instrument,
 // direction, price (to six decimals), amount and account.
 //
-// Why they are the same and not merely close: the rehearsal is short
-// (3 cycles of 500 ms) beside every scheme's order interval (2 s and
-// more), so each scheme orders exactly once, at its first cycle.  The
-// host runs the schemes on one thread in a fixed order, so the
+// Why they are the same and not merely close: the rehearsal runs one
+// cycle per scheme, so each scheme orders exactly once, however fast or
+// slow either host runs on a loaded machine.  The host runs the schemes on
+// one thread in a fixed order, so the
 // market-data server, which moves one step per request it serves from the
 // same seed, answers the same requests in the same order with the same
 // quotes.  Everything else the pricing reads is the seeded day: the
@@ -42,7 +42,7 @@
 namespace {
 
 constexpr int kRunTimeoutMs = 240000;
-const char kCycles[] = "3";
+const char kCycles[] = "1";
 const char kPeriodMs[] = "500";
 
 // The shipped schemes, taking turns on one thread.
