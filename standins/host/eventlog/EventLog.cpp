@@ -98,8 +98,8 @@ void EventLog::WriteToFile(const std::string& line) {
   if (file_.AppendWhole(line.data(), line.size())) {
     if (failing_) {
       failing_ = false;
-      std::fprintf(stderr, "%s: writing the event-log file '%s' again; %d entries were lost\n",
-                   kHostEntryName, file_path_.c_str(), lost_ - lost_reported_);
+      std::fprintf(stderr, "%s: %s '%s' again; %d entries were lost\n", kHostEntryName,
+                   kEventLogWritingAgainText, file_path_.c_str(), lost_ - lost_reported_);
       lost_reported_ = lost_;
     }
     return;
@@ -108,9 +108,10 @@ void EventLog::WriteToFile(const std::string& line) {
   if (!failing_) {
     failing_ = true;
     std::fprintf(stderr,
-                 "%s: cannot write the event-log file '%s': %s; its entries are shown on the "
-                 "terminal only until it can be written again\n",
-                 kHostEntryName, file_path_.c_str(), file_.last_error_text().c_str());
+                 "%s: %s '%s': %s; its entries are shown on the terminal only until it can be "
+                 "written again\n",
+                 kHostEntryName, kEventLogWriteFailedText, file_path_.c_str(),
+                 file_.last_error_text().c_str());
   }
 }
 

@@ -28,6 +28,13 @@ namespace host {
 // The task name that marks the host's own entries.
 constexpr const char kHostEntryName[] = "vexa-host";
 
+// What standard error is told when the event-log file cannot take an
+// entry, when it takes entries again, and at the end of a run that lost
+// entries.
+constexpr const char kEventLogWriteFailedText[] = "cannot write the event-log file";
+constexpr const char kEventLogWritingAgainText[] = "writing the event-log file";
+constexpr const char kEventLogEntriesLostText[] = "event-log entries could not be written to";
+
 class EventLog {
  public:
   // Receives the bytes of each terminal line (already converted).

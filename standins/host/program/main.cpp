@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
   if (status == host::kExitPlugin) return Fail(status, error);
   const int lost = session.event_log()->lost_entries();
   if (lost > 0) {
-    Fail(status, std::to_string(lost) + " event-log entries could not be written to '" +
+    Fail(status, std::to_string(lost) + " " + host::kEventLogEntriesLostText + " '" +
                      session.event_log()->file_path() + "'");
     if (status == host::kExitOk) status = host::kExitEventLogLost;
   }

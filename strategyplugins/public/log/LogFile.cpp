@@ -13,11 +13,10 @@ namespace {
 
 const char kFileTimeFormat[] = ".%Y%m%d-%H%M%S";
 const char kFileSuffix[] = ".log";
-const char kAppendFailedFormat[] = "LogFile::File::append() failed %s\n";
+const char kAppendFailedFormat[] = "%s %s\n";
 const char kOpenFailedFormat[] = "LogFile: cannot open %s: %s\n";
 const char kBadBasenameFormat[] = "LogFile: invalid log file name \"%s\"\n";
-const char kWritingAgainFormat[] =
-    "LogFile: writing again to %s; %llu records were lost\n";
+const char kWritingAgainFormat[] = "%s %s; %llu records were lost\n";
 
 }  // namespace
 
@@ -167,11 +166,12 @@ void LogFile::NoteWriteResult() {
   const File::WriteState state = file_->last_write_state();
   if (state == File::WriteState::kFailed && !write_failing_) {
     write_failing_ = true;
-    std::fprintf(stderr, kAppendFailedFormat, file_->last_error_text().c_str());
+    std::fprintf(stderr, kAppendFailedFormat, kLogFileAppendFailedText,
+                 file_->last_error_text().c_str());
   } else if (state == File::WriteState::kWritten && write_failing_) {
     write_failing_ = false;
     const uint64_t lost = lost_before_file_ + file_->lost_records();
-    std::fprintf(stderr, kWritingAgainFormat, file_name_.c_str(),
+    std::fprintf(stderr, kWritingAgainFormat, kLogFileWritingAgainText, file_name_.c_str(),
                  static_cast<unsigned long long>(lost - lost_reported_));
     lost_reported_ = lost;
   }

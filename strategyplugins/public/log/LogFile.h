@@ -18,6 +18,11 @@
 #include "platform/mutex.h"
 #include "log/LogRetention.h"
 
+// The start of the line standard error is given when a write of the log
+// file fails, and of the one when writing works again.
+constexpr char kLogFileAppendFailedText[] = "LogFile::File::append() failed";
+constexpr char kLogFileWritingAgainText[] = "LogFile: writing again to";
+
 class LogFile {
  public:
   // A file grows to this size (bytes) before the next one is started.
