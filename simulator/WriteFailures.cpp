@@ -10,8 +10,9 @@ namespace sim {
 
 std::vector<std::string> WriteFailureLines(const std::string& console) {
   static const char* const kMarkers[] = {
-      kLogFileAppendFailedText,        kLogFileWritingAgainText,
-      host::kEventLogWriteFailedText,  host::kEventLogWritingAgainText,
+      kLogFileAppendFailedText,
+      kLogFileRecordsLostText,
+      host::kEventLogWriteFailedText,
       host::kEventLogEntriesLostText,
   };
   std::vector<std::string> lines;

@@ -1,6 +1,6 @@
 // What the host's console tells of writes that failed during a run (a full
 // disk): the event-log file that could not take entries, the plug-in's log
-// file that could not take records, and their recovery.
+// files that could not take records, and how many were lost.
 #ifndef SIMULATOR_WRITEFAILURES_H_
 #define SIMULATOR_WRITEFAILURES_H_
 
@@ -13,7 +13,7 @@ namespace sim {
 constexpr std::size_t kMaxWriteFailureLines = 10;
 
 // The lines of `console` (the host's standard output and error) that tell
-// of failed writes and of writing again, in order.
+// of failed writes, in order.
 std::vector<std::string> WriteFailureLines(const std::string& console);
 
 // The same for the file `console_file` (none when it cannot be read).

@@ -14,15 +14,15 @@ TEST(SimulatorWriteFailures, TheConsoleLinesOfFailedWritesReachTheSummary) {
       "10:00:01 [1 成功] T1(1001) 方案启动: started\n"
       "LogFile::File::append() failed No space left on device\n"
       "vexa-host: cannot write the event-log file 'log/host-events.log': No space left on "
-      "device; its entries are shown on the terminal only until it can be written again\n"
+      "device; entries that do not fit are shown on the terminal only\n"
       "10:00:02 [2 警告] T1(1001) 运行: ok\n"
-      "LogFile: writing again to ./log/CVexaMakeMarket.x.log; 12 records were lost\n"
+      "LogFile: records lost to failed writes: 12 (./log/CVexaMakeMarket*)\n"
       "vexa-host: 3 event-log entries could not be written to 'log/host-events.log'\n";
   const std::vector<std::string> lines = sim::WriteFailureLines(console);
   ASSERT_EQ(4u, lines.size());
   EXPECT_EQ("LogFile::File::append() failed No space left on device", lines[0]);
   EXPECT_EQ(0u, lines[1].find("vexa-host: cannot write the event-log file"));
-  EXPECT_EQ(0u, lines[2].find("LogFile: writing again to"));
+  EXPECT_EQ(0u, lines[2].find("LogFile: records lost to failed writes: 12"));
   EXPECT_EQ(0u, lines[3].find("vexa-host: 3 event-log entries could not be written"));
 
   sim::RunReport report;

@@ -95,24 +95,14 @@ void EventLog::Append(int handle, const std::string& task, char type,
 }
 
 void EventLog::WriteToFile(const std::string& line) {
-  if (file_.AppendWhole(line.data(), line.size())) {
-    if (failing_) {
-      failing_ = false;
-      std::fprintf(stderr, "%s: %s '%s' again; %d entries were lost\n", kHostEntryName,
-                   kEventLogWritingAgainText, file_path_.c_str(), lost_ - lost_reported_);
-      lost_reported_ = lost_;
-    }
-    return;
-  }
+  if (file_.AppendWhole(line.data(), line.size())) return;
   ++lost_;
-  if (!failing_) {
-    failing_ = true;
-    std::fprintf(stderr,
-                 "%s: %s '%s': %s; its entries are shown on the terminal only until it can be "
-                 "written again\n",
-                 kHostEntryName, kEventLogWriteFailedText, file_path_.c_str(),
-                 file_.last_error_text().c_str());
-  }
+  // Told once: a disk that stays nearly full fails again and again.
+  if (lost_ > 1) return;
+  std::fprintf(stderr,
+               "%s: %s '%s': %s; entries that do not fit are shown on the terminal only\n",
+               kHostEntryName, kEventLogWriteFailedText, file_path_.c_str(),
+               file_.last_error_text().c_str());
 }
 
 int EventLog::count() const {

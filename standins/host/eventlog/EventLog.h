@@ -9,8 +9,7 @@
 //
 // Each entry goes to the file in one write; a write that fails or falls
 // short (a full disk) is cut back off, so the file holds whole entries
-// only.  The first failed entry of a run of them is told on standard
-// error, and again once the file takes entries again; lost_entries()
+// only.  The first failed entry is told on standard error; lost_entries()
 // counts what the file missed.  The file is created readable by its owner
 // only (POSIX).
 #ifndef STANDINS_HOST_EVENTLOG_EVENTLOG_H_
@@ -28,11 +27,9 @@ namespace host {
 // The task name that marks the host's own entries.
 constexpr const char kHostEntryName[] = "vexa-host";
 
-// What standard error is told when the event-log file cannot take an
-// entry, when it takes entries again, and at the end of a run that lost
-// entries.
+// What standard error is told when the event-log file first cannot take
+// an entry, and at the end of a run that lost entries.
 constexpr const char kEventLogWriteFailedText[] = "cannot write the event-log file";
-constexpr const char kEventLogWritingAgainText[] = "writing the event-log file";
 constexpr const char kEventLogEntriesLostText[] = "event-log entries could not be written to";
 
 class EventLog {
@@ -80,8 +77,6 @@ class EventLog {
   std::string file_path_;
   int count_ = 0;
   int lost_ = 0;
-  int lost_reported_ = 0;
-  bool failing_ = false;
 };
 
 }  // namespace host

@@ -16,7 +16,7 @@ const char kFileSuffix[] = ".log";
 const char kAppendFailedFormat[] = "%s %s\n";
 const char kOpenFailedFormat[] = "LogFile: cannot open %s: %s\n";
 const char kBadBasenameFormat[] = "LogFile: invalid log file name \"%s\"\n";
-const char kWritingAgainFormat[] = "%s %s; %llu records were lost\n";
+const char kRecordsLostFormat[] = "%s %llu (%s*)\n";
 
 }  // namespace
 
@@ -107,9 +107,8 @@ LogFile::LogFile(const std::string& basename)
       last_roll_(0),
       last_flush_(0),
       open_failure_reported_(false),
-      write_failing_(false),
-      lost_before_file_(0),
-      lost_reported_(0) {
+      write_failure_reported_(false),
+      lost_before_file_(0) {
   if (!basename_valid_) {
     std::fprintf(stderr, kBadBasenameFormat, basename_.c_str());
     return;
@@ -120,7 +119,15 @@ LogFile::LogFile(const std::string& basename)
 
 LogFile::~LogFile() {
   Guard guard(this);
-  file_.reset();
+  if (file_ != nullptr) {
+    file_->Flush();
+    lost_before_file_ += file_->lost_records();
+    file_.reset();
+  }
+  if (lost_before_file_ > 0) {
+    std::fprintf(stderr, kRecordsLostFormat, kLogFileRecordsLostText,
+                 static_cast<unsigned long long>(lost_before_file_), basename_.c_str());
+  }
 }
 
 void LogFile::Append(const char* data, int length) {
@@ -163,18 +170,10 @@ void LogFile::Flush() {
 }
 
 void LogFile::NoteWriteResult() {
-  const File::WriteState state = file_->last_write_state();
-  if (state == File::WriteState::kFailed && !write_failing_) {
-    write_failing_ = true;
-    std::fprintf(stderr, kAppendFailedFormat, kLogFileAppendFailedText,
-                 file_->last_error_text().c_str());
-  } else if (state == File::WriteState::kWritten && write_failing_) {
-    write_failing_ = false;
-    const uint64_t lost = lost_before_file_ + file_->lost_records();
-    std::fprintf(stderr, kWritingAgainFormat, kLogFileWritingAgainText, file_name_.c_str(),
-                 static_cast<unsigned long long>(lost - lost_reported_));
-    lost_reported_ = lost;
-  }
+  if (write_failure_reported_ || file_->last_write_state() != File::WriteState::kFailed) return;
+  write_failure_reported_ = true;
+  std::fprintf(stderr, kAppendFailedFormat, kLogFileAppendFailedText,
+               file_->last_error_text().c_str());
 }
 
 void LogFile::SetRetention(const LogRetention& retention) {

@@ -18,10 +18,11 @@
 #include "platform/mutex.h"
 #include "log/LogRetention.h"
 
-// The start of the line standard error is given when a write of the log
-// file fails, and of the one when writing works again.
+// The start of the line standard error is given at the first failed write
+// of the log files, and of the one that counts the lost records when the
+// log file is destroyed.
 constexpr char kLogFileAppendFailedText[] = "LogFile::File::append() failed";
-constexpr char kLogFileWritingAgainText[] = "LogFile: writing again to";
+constexpr char kLogFileRecordsLostText[] = "LogFile: records lost to failed writes:";
 
 class LogFile {
  public:
@@ -132,8 +133,8 @@ class LogFile {
   class Guard;
 
   bool RollFileLocked();
-  // Tells standard error about the first failed write of a run of them,
-  // and about the records lost once writing works again.
+  // Tells standard error about the first failed write (once: a disk that
+  // stays nearly full fails again and again).
   void NoteWriteResult();
   void ApplyRetentionLocked();
 
@@ -148,9 +149,8 @@ class LogFile {
   std::unique_ptr<File> file_;
   std::string file_name_;
   bool open_failure_reported_;
-  bool write_failing_;
+  bool write_failure_reported_;
   uint64_t lost_before_file_;
-  uint64_t lost_reported_;
   LogRetention retention_;
 };
 

@@ -167,8 +167,8 @@ TEST_F(HostEventLogTest, FileKeepsGbkAndTerminalShowsUtf8) {
 }
 
 // A full disk: the entry that does not fit is cut back off the file, the
-// operator is told once on standard error and again when the file takes
-// entries again, the terminal still shows every entry.
+// operator is told once on standard error, the terminal still shows every
+// entry, and the entries the file missed are counted.
 TEST_F(HostEventLogTest, FailedWritesLeaveWholeEntriesAndAreToldOnce) {
   std::string dir = host_test::MakeScratchDir();
   int shown = 0;
@@ -182,23 +182,20 @@ TEST_F(HostEventLogTest, FailedWritesLeaveWholeEntriesAndAreToldOnce) {
   {
     testsupport::ScopedWriteLimit limit("/events.log", 10);
     log.Write(kKnownHandle, '1', "t", "lost one");
+  }
+  log.Write(kKnownHandle, '1', "t", "again");
+  {
+    testsupport::ScopedWriteLimit limit("/events.log", 0);
     log.Write(kKnownHandle, '3', "t", "lost two");
   }
-  const std::string failing = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(kept, host_test::ReadFile(dir + "/events.log"));
-  EXPECT_EQ(1, std::count(failing.begin(), failing.end(), '\n')) << failing;
-  EXPECT_NE(std::string::npos, failing.find("cannot write the event-log file '" + dir +
-                                            "/events.log': No space left on device"))
-      << failing;
-  EXPECT_EQ(2, log.lost_entries());
-
-  testing::internal::CaptureStderr();
-  log.Write(kKnownHandle, '1', "t", "again");
-  const std::string recovered = testing::internal::GetCapturedStderr();
-  EXPECT_NE(std::string::npos, recovered.find("again; 2 entries were lost")) << recovered;
+  const std::string told = testing::internal::GetCapturedStderr();
+  EXPECT_EQ("vexa-host: cannot write the event-log file '" + dir +
+                "/events.log': No space left on device; entries that do not fit are shown on "
+                "the terminal only\n",
+            told);
   const std::string text = host_test::ReadFile(dir + "/events.log");
   EXPECT_EQ(kept, text.substr(0, kept.size()));
-  EXPECT_NE(std::string::npos, text.find("\tagain\n", kept.size()));
+  EXPECT_EQ(text.size() - 7, text.find("\tagain\n", kept.size()));
   EXPECT_EQ(2, std::count(text.begin(), text.end(), '\n'));
   EXPECT_EQ(4, shown);
   EXPECT_EQ(4, log.count());

@@ -174,35 +174,39 @@ TEST(LogFileFileTest, FailedWriteDropsTheRecordWholeAndCountsIt) {
 }
 
 // The disk fills while records arrive: the file keeps whole records only,
-// standard error is told once when writing fails and once when it works
-// again, and every record the file missed is counted.
+// standard error is told once, and the records the file missed are
+// counted when the log file is destroyed.
 TEST_F(LogFileTest, FullDiskLeavesOnlyWholeRecordsAndIsToldOnce) {
-  LogFile file(dir_.Join("app"));
-  const std::string name = file.current_file_name();
-  auto record = [&file](const std::string& text) {
-    file.Append(text.data(), static_cast<int>(text.size()));
-    file.Flush();  // as the process log file's hook does
-  };
-  record("first record\n");
+  const std::string base = dir_.Join("app");
   testing::internal::CaptureStderr();
+  std::string name;
   {
-    // Each write takes 4 bytes, then the disk is full.
-    testsupport::ScopedWriteLimit limit(name, 4);
-    record("second record\n");
-    record("third record\n");
+    LogFile file(base);
+    name = file.current_file_name();
+    auto record = [&file](const std::string& text) {
+      file.Append(text.data(), static_cast<int>(text.size()));
+      file.Flush();  // as the process log file's hook does
+    };
+    record("first record\n");
+    {
+      // Each write takes 4 bytes, then the disk is full.
+      testsupport::ScopedWriteLimit limit(name, 4);
+      record("second record\n");
+      record("third record\n");
+    }
     record("fourth record\n");
+    {
+      testsupport::ScopedWriteLimit limit(name, 0);
+      record("fifth record\n");
+    }
+    record("sixth record\n");
+    EXPECT_EQ(3u, file.lost_records());
+    EXPECT_EQ("first record\nfourth record\nsixth record\n", ReadFile(name));
   }
-  std::string failing = testing::internal::GetCapturedStderr();
-  EXPECT_EQ("LogFile::File::append() failed No space left on device\n", failing);
-  EXPECT_EQ("first record\n", ReadFile(name));
-  EXPECT_EQ(3u, file.lost_records());
-
-  testing::internal::CaptureStderr();
-  record("fifth record\n");
-  record("sixth record\n");
-  std::string recovered = testing::internal::GetCapturedStderr();
-  EXPECT_EQ("LogFile: writing again to " + name + "; 3 records were lost\n", recovered);
-  EXPECT_EQ("first record\nfifth record\nsixth record\n", ReadFile(name));
+  const std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_EQ("LogFile::File::append() failed No space left on device\n"
+            "LogFile: records lost to failed writes: 3 (" + base + "*)\n",
+            errors);
 }
 
 // Records gathered in the buffer go out together: a failed flush drops
