@@ -15,17 +15,18 @@ constexpr mode_t kOwnerOnlyFile = 0600;
 constexpr mode_t kOwnerOnlyFolder = 0700;
 const char kReplacementSuffix[] = ".new";
 
-// Writes all `size` bytes, as far as the test limit lets it.  Returns 0 or
-// the errno of the failure.
-int WriteAll(int fd, const std::string& path, const char* data, std::size_t size) {
+// Writes all `size` bytes, as far as the test limit lets it, and counts in
+// `*done` what reached the file.  Returns 0 or the errno of the failure.
+int WriteAll(int fd, const std::string& path, const char* data, std::size_t size,
+             std::size_t* done) {
   const std::size_t allowed = internal::WriteAllowance(path, size);
-  std::size_t done = 0;
-  while (done < allowed) {
-    ssize_t n = ::write(fd, data + done, allowed - done);
+  *done = 0;
+  while (*done < allowed) {
+    ssize_t n = ::write(fd, data + *done, allowed - *done);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return errno;
     if (n == 0) return ENOSPC;
-    done += static_cast<std::size_t>(n);
+    *done += static_cast<std::size_t>(n);
   }
   return allowed < size ? ENOSPC : 0;
 }
@@ -62,14 +63,16 @@ bool AppendFile::AppendWhole(const char* data, std::size_t size) {
     return false;
   }
   const int fd = static_cast<int>(handle_);
-  struct stat before;
-  const bool sized = ::fstat(fd, &before) == 0 && S_ISREG(before.st_mode);
-  const int error = WriteAll(fd, path_, data, size);
+  std::size_t done = 0;
+  const int error = WriteAll(fd, path_, data, size, &done);
   if (error == 0) return true;
   last_error_ = error;
-  // What reached the file of this entry is cut off again.
-  if (sized) {
-    while (::ftruncate(fd, before.st_size) != 0 && errno == EINTR) {
+  // What reached the file of this entry is cut off again (the file is this
+  // process's own: nobody else appended meanwhile).
+  struct stat now;
+  if (done > 0 && ::fstat(fd, &now) == 0 && S_ISREG(now.st_mode) &&
+      now.st_size >= static_cast<off_t>(done)) {
+    while (::ftruncate(fd, now.st_size - static_cast<off_t>(done)) != 0 && errno == EINTR) {
     }
   }
   return false;
@@ -89,7 +92,8 @@ bool ReplaceFileContents(const std::string& path, const std::string& contents,
     *error = "cannot create " + replacement + ": " + std::strerror(errno);
     return false;
   }
-  int failure = WriteAll(fd, replacement, contents.data(), contents.size());
+  std::size_t done = 0;
+  int failure = WriteAll(fd, replacement, contents.data(), contents.size(), &done);
   if (failure == 0 && ::fchmod(fd, mode) != 0) failure = errno;
   if (failure == 0 && ::fsync(fd) != 0) failure = errno;
   if (::close(fd) != 0 && failure == 0) failure = errno;
