@@ -1,6 +1,7 @@
 #include "platform/file_write.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -82,10 +83,20 @@ std::string AppendFile::last_error_text() const { return SystemErrorText(last_er
 
 bool ReplaceFileContents(const std::string& path, const std::string& contents,
                          std::string* error) {
-  const std::string replacement = path + kReplacementSuffix;
+  // A link stays a link: the file it names is the one replaced.
+  std::string target = path;
+  struct stat link;
+  if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (resolved != nullptr) {
+      target = resolved;
+      std::free(resolved);
+    }
+  }
+  const std::string replacement = target + kReplacementSuffix;
   struct stat old_file;
-  const mode_t mode = ::stat(path.c_str(), &old_file) == 0 ? (old_file.st_mode & 07777)
-                                                           : kOwnerOnlyFile;
+  const mode_t mode = ::stat(target.c_str(), &old_file) == 0 ? (old_file.st_mode & 07777)
+                                                             : kOwnerOnlyFile;
   int fd = ::open(replacement.c_str(),
                   O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, kOwnerOnlyFile);
   if (fd < 0) {
@@ -97,7 +108,7 @@ bool ReplaceFileContents(const std::string& path, const std::string& contents,
   if (failure == 0 && ::fchmod(fd, mode) != 0) failure = errno;
   if (failure == 0 && ::fsync(fd) != 0) failure = errno;
   if (::close(fd) != 0 && failure == 0) failure = errno;
-  if (failure == 0 && ::rename(replacement.c_str(), path.c_str()) != 0) failure = errno;
+  if (failure == 0 && ::rename(replacement.c_str(), target.c_str()) != 0) failure = errno;
   if (failure != 0) {
     ::unlink(replacement.c_str());
     *error = "cannot write " + path + ": " + std::strerror(failure);

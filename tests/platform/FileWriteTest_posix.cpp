@@ -1,6 +1,8 @@
 #include "platform/file_write.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -47,6 +49,18 @@ TEST(PlatformFileWritePosix, ExistingFilesKeepTheirMode) {
   std::string error;
   ASSERT_TRUE(platform::ReplaceFileContents(config, "new", &error)) << error;
   EXPECT_EQ(0604, PermissionBits(config));
+}
+
+TEST(PlatformFileWritePosix, ALinkedFileIsReplacedAndTheLinkStays) {
+  ScratchDirectory dir;
+  WriteFile(dir.File("shared-config.xml"), "old");
+  ASSERT_EQ(0, ::symlink(dir.File("shared-config.xml").c_str(), dir.File("if-config.xml").c_str()));
+  std::string error;
+  ASSERT_TRUE(platform::ReplaceFileContents(dir.File("if-config.xml"), "new", &error)) << error;
+  struct stat link;
+  ASSERT_EQ(0, ::lstat(dir.File("if-config.xml").c_str(), &link));
+  EXPECT_TRUE(S_ISLNK(link.st_mode));
+  EXPECT_EQ("new", ReadFile(dir.File("shared-config.xml")));
 }
 
 // A real full disk: a small tmpfs filled up.  The file that is appended to

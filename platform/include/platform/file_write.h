@@ -51,6 +51,8 @@ class AppendFile {
 // Windows).  When anything fails the old file stays as it was, the file
 // beside it is removed, and false is returned with the reason in `*error`.
 // The new file keeps the old one's mode on POSIX; a new one is owner-only.
+// When `path` is a symbolic link (POSIX), the file it names is replaced and
+// the link stays.
 bool ReplaceFileContents(const std::string& path, const std::string& contents,
                          std::string* error);
 
