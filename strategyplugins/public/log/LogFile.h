@@ -5,6 +5,12 @@
 //
 // Thread-safe: append, flush and roll run under the file's lock, because the
 // host may run its tasks on different threads.
+//
+// A write that fails (a full disk) never leaves part of a record in the
+// file: what it wrote is cut back off.  The first failure is told on
+// standard error, and the count of lost records when the log file is
+// destroyed.  The files are created readable by their owner only (POSIX).
+// An optional retention (SetRetention) removes old files of the base name.
 #ifndef STRATEGYPLUGINS_PUBLIC_LOG_LOGFILE_H_
 #define STRATEGYPLUGINS_PUBLIC_LOG_LOGFILE_H_
 
@@ -14,9 +20,9 @@
 #include <memory>
 #include <string>
 
+#include "log/LogRetention.h"
 #include "platform/file_write.h"
 #include "platform/mutex.h"
-#include "log/LogRetention.h"
 
 // The start of the line standard error is given at the first failed write
 // of the log files, and of the one that counts the lost records when the
