@@ -7,6 +7,7 @@
 #include "SqliteFile.h"
 #include "crypto/PasswordCipher.h"
 #include "platform/file_system.h"
+#include "platform/file_write.h"
 #include "qrydll/AccountTable.h"
 #include "qrydll/CivilTime.h"
 #include "qrydll/DatabaseClock.h"
@@ -67,6 +68,8 @@ bool CopyOwnDatabase(const std::string& source, const std::string& path,
       return Fail(error, source + " is not a trading database: it has no table " + table);
     }
   }
+  // The copy gets the run's accounts: it is its owner's only.
+  if (!platform::CreatePrivateFile(path)) return Fail(error, "cannot create " + path);
   sqlite3* to = nullptr;
   if (sqlite3_open_v2(path.c_str(), &to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
       SQLITE_OK) {

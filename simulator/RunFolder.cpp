@@ -57,7 +57,7 @@ bool CreateRunFolder(const std::string& given, const std::string& base, int64_t 
     }
   }
   if (!MakeFolders(chosen, true, error) ||
-      !MakeFolders(platform::JoinPath(chosen, kLogFolder), false, error)) {
+      !MakeFolders(platform::JoinPath(chosen, kLogFolder), true, error)) {
     return false;
   }
   *folder = chosen;

@@ -22,7 +22,8 @@ extern const char kOracleHomeFolder[];
 // "out/sim-YYYYMMDD-HHMMSS" for the local time `seconds` since the epoch.
 std::string DefaultRunFolderName(int64_t seconds);
 
-// Creates the run folder (absolute path in `*folder`) and its log/: the
+// Creates the run folder (absolute path in `*folder`) and its log/, both
+// readable by their owner only: the
 // folder given, which must be new or empty, or else a new default one
 // under `base` (the current directory).  Returns false with a message.
 bool CreateRunFolder(const std::string& given, const std::string& base, int64_t now_seconds,

@@ -23,6 +23,7 @@
 #include "ShippedSchemes.h"
 #include "SqliteFile.h"
 #include "SummaryReport.h"
+#include "WriteFailures.h"
 #include "config/HostConfig.h"
 #include "os/ChildProcess.h"
 #include "os/RunFiles.h"
@@ -54,6 +55,7 @@ constexpr int kHostExitMisuse = 4;
 // the last of what it printed, shown on the terminal with this many lines.
 constexpr int kHostExitRefusedLast = 3;
 constexpr std::size_t kConsoleLinesShown = 8;
+constexpr int kHostExitEventLogLost = 5;
 
 int64_t NowMs() { return platform::CurrentClock()->NowMicros() / 1000; }
 
@@ -85,6 +87,7 @@ std::string HostExitMeaning(int code) {
     case 2: return "bad configuration, working directory or event-log file";
     case 3: return "the plug-in library or one of its exports is missing";
     case 4: return "the plug-in misused the host's objects or left message objects undestroyed";
+    case 5: return "the run completed, but event-log entries could not be written to its file";
   }
   if (code > 128) return "ended by signal " + std::to_string(code - 128);
   return "unknown status";
@@ -119,7 +122,8 @@ struct RunEnd {
   int64_t ran_ms = 0;
   bool completed() const {
     return !interrupted && !cut_at_limit && !server_died &&
-           (host_exit == kHostExitOk || host_exit == kHostExitMisuse);
+           (host_exit == kHostExitOk || host_exit == kHostExitMisuse ||
+            host_exit == kHostExitEventLogLost);
   }
 };
 
@@ -420,6 +424,7 @@ int Simulation::Run() {
   report.events = tally;
   report.market = market->tally();
   report.outcome = OutcomeText(end, planned_ms);
+  report.write_failures = WriteFailureLinesOfFile(in_folder(kHostConsoleFile));
   for (const SchemeInfo& scheme : schemes) {
     report.cycles[scheme.handle] = CyclesText(scheme, tally, end, planned_cycles, period_ms);
   }
@@ -438,7 +443,9 @@ int Simulation::Run() {
   out_(FormatSummary(report, Display));
 
   if (end.interrupted) return kExitInterrupted;
-  if (!end.completed() || end.host_exit != kHostExitOk) return kExitRunFailed;
+  if (!end.completed() || end.host_exit != kHostExitOk || !report.write_failures.empty()) {
+    return kExitRunFailed;
+  }
   return kExitOk;
 }
 

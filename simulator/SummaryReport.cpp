@@ -12,6 +12,8 @@ const char kMarketHeading[] = "-- Market --";
 const char kEventLogHeading[] = "-- Event log --";
 const char kFilesHeading[] = "-- Files --";
 const char kResourcesHeading[] = "-- Resources --";
+const char kWriteFailuresLine[] =
+    "Writes failed during the run (a full disk?): the files named miss what is told here.";
 const char kBelowZeroNote[] =
     "(below zero: closing orders beyond the position were accepted and filled)";
 const char kNoOrdersLine[] =
@@ -148,6 +150,10 @@ void AppendTitles(const RunReport& report, const DisplayText& display, std::stri
 std::string FormatSummary(const RunReport& report, const DisplayText& display) {
   std::string out = std::string("\n") + kSummaryHeading + "\n";
   out += report.outcome + "\n";
+  if (!report.write_failures.empty()) {
+    out += std::string(kWriteFailuresLine) + "\n";
+    for (const std::string& line : report.write_failures) out += "  " + line + "\n";
+  }
   if (!report.database_problem.empty()) {
     out += "The trading database could not be read: " + report.database_problem + "\n";
   } else {

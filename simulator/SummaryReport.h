@@ -23,6 +23,7 @@ extern const char kMarketHeading[];
 extern const char kEventLogHeading[];
 extern const char kFilesHeading[];
 extern const char kResourcesHeading[];
+extern const char kWriteFailuresLine[];
 // The note after a position that went below zero.
 extern const char kBelowZeroNote[];
 // The line of a run in which no order reached the database.
@@ -56,6 +57,7 @@ struct RunReport {
   std::map<int, std::string> cycles;       // by host handle
   std::vector<SchemeSummary> schemes;
   std::string database_problem;            // why the database could not be read, or ""
+  std::vector<std::string> write_failures; // what the host's console told of failed writes
   MarketTally market;                      // the market's fills and quote requests
   EventLogTally events;
   RunFilesReport files;

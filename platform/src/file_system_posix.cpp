@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -80,6 +81,28 @@ bool CopyFileTo(const std::string& from, const std::string& to) {
   }
   return out.Close();
 }
+
+std::vector<FolderFile> ListFolderFiles(const std::string& path) {
+  std::vector<FolderFile> files;
+  DIR* folder = ::opendir(path.c_str());
+  if (folder == nullptr) return files;
+  while (struct dirent* entry = ::readdir(folder)) {
+    struct stat info;
+    if (::fstatat(::dirfd(folder), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(info.st_mode)) {
+      continue;
+    }
+    FolderFile file;
+    file.name = entry->d_name;
+    file.size = static_cast<uint64_t>(info.st_size);
+    file.modified_seconds = static_cast<int64_t>(info.st_mtime);
+    files.push_back(file);
+  }
+  ::closedir(folder);
+  return files;
+}
+
+bool RemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
 
 std::string GetCurrentDirectoryPath() {
   std::vector<char> buffer(4096);

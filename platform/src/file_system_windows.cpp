@@ -18,6 +18,33 @@ bool CopyFileTo(const std::string& from, const std::string& to) {
   return ::CopyFileA(from.c_str(), to.c_str(), FALSE) != 0;
 }
 
+std::vector<FolderFile> ListFolderFiles(const std::string& path) {
+  std::vector<FolderFile> files;
+  WIN32_FIND_DATAA found;
+  HANDLE search = ::FindFirstFileA(JoinPath(path, "*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return files;
+  // 100-ns ticks from 1601-01-01 to 1970-01-01.
+  const uint64_t kEpochTicks = 116444736000000000ull;
+  do {
+    if ((found.dwFileAttributes &
+         (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) {
+      continue;
+    }
+    FolderFile file;
+    file.name = found.cFileName;
+    file.size = (static_cast<uint64_t>(found.nFileSizeHigh) << 32) | found.nFileSizeLow;
+    const uint64_t ticks = (static_cast<uint64_t>(found.ftLastWriteTime.dwHighDateTime) << 32) |
+                           found.ftLastWriteTime.dwLowDateTime;
+    file.modified_seconds =
+        ticks > kEpochTicks ? static_cast<int64_t>((ticks - kEpochTicks) / 10000000ull) : 0;
+    files.push_back(file);
+  } while (::FindNextFileA(search, &found));
+  ::FindClose(search);
+  return files;
+}
+
+bool RemoveFile(const std::string& path) { return ::DeleteFileA(path.c_str()) != 0; }
+
 std::string GetCurrentDirectoryPath() {
   std::vector<char> buffer(MAX_PATH + 1);
   for (int attempt = 0; attempt < 4; ++attempt) {

@@ -9,6 +9,7 @@
 
 #include "crypto/PasswordCipher.h"
 #include "platform/file_system.h"
+#include "platform/file_write.h"
 #include "qrydll/AccountTable.h"
 #include "qrydll/CivilTime.h"
 #include "qrydll/DatabaseClock.h"
@@ -366,6 +367,11 @@ Outcome SeedDemoDay(const SeedOptions& options, std::string* summary) {
     if (std::remove(options.db_path.c_str()) != 0) {
       return Refuse(options.db_path + " cannot be replaced");
     }
+  }
+  // The day holds account hashes and the privileged cipher text: the file
+  // is its owner's only, and so are SQLite's journals, which take its mode.
+  if (!platform::CreatePrivateFile(options.db_path)) {
+    return Refuse(options.db_path + " cannot be created");
   }
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(options.db_path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,

@@ -1,6 +1,7 @@
 // The run's database: seeded with the run's accounts, its session opened
 // for the run's schemes, or copied from the user's file without touching it.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sqlite3.h>
 
 #include <string>
@@ -105,6 +106,12 @@ TEST_F(SimulatorRunDatabase, ACopyGetsTheRunsAccountsAndTheOriginalStaysAsItWas)
   const std::string copy = folder_ + "/copy.db";
   ASSERT_TRUE(sim::CopyOwnDatabase(path_, copy, other, &error)) << error;
   EXPECT_EQ(before, simtest::ReadFile(path_));
+  // Both hold the accounts' hashes and the privileged cipher text.
+  for (const std::string& file : {path_, copy}) {
+    struct stat info;
+    ASSERT_EQ(0, ::stat(file.c_str(), &info));
+    EXPECT_EQ(0600u, info.st_mode & 0777u) << file;
+  }
 
   sqlite3* db = nullptr;
   ASSERT_EQ(SQLITE_OK, sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READONLY, nullptr));

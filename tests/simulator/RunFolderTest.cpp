@@ -25,6 +25,9 @@ TEST(SimulatorRunFolder, DefaultFoldersAreNewEvenWithinOneSecond) {
   struct stat info;
   ASSERT_EQ(0, ::stat(first.c_str(), &info));
   EXPECT_EQ(0700u, info.st_mode & 0777u);
+  // The logs are the owner's only too.
+  ASSERT_EQ(0, ::stat((first + "/log").c_str(), &info));
+  EXPECT_EQ(0700u, info.st_mode & 0777u);
 }
 
 TEST(SimulatorRunFolder, AGivenFolderMustBeNewOrEmpty) {

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <regex>
 #include <string>
@@ -13,6 +14,7 @@
 #include "RunSecrets.h"
 #include "ShippedSchemes.h"
 #include "Simulation.h"
+#include "SmallFileSystem.h"
 #include "SummaryReport.h"
 #include "os/ChildProcess.h"
 #include "os/RunFiles.h"
@@ -131,6 +133,60 @@ TEST(SimulatorRun, AShortRunOfTheShippedSchemesEndsWithItsSummary) {
                                 std::regex("host peak RSS: +[0-9]+\\.[0-9] MiB \\(([0-9]+) KiB\\)")))
       << outcome.output;
   EXPECT_GT(std::stoll(peak[1].str()), 1024) << outcome.output;
+}
+
+// The lines of `text`; the last one is "" when the text ends with a line
+// feed, so a cut last line shows.
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+    lines.push_back(text.substr(start, end - start));
+  }
+  lines.push_back(text.substr(start));
+  return lines;
+}
+
+// A run whose folder is a small file system that fills up: the plug-in's
+// log, the host's event log and the database run out of room.  The run
+// does not end as if all went well, the operator sees what was lost, and
+// no file is left damaged: whole lines only in the logs, the installation
+// file whole.
+TEST(SimulatorRun, AFullDiskIsToldAndLeavesNoHalfWrittenFile) {
+  const std::string base = simtest::NewTempFolder("fulldisk");
+  testsupport::SmallFileSystem disk(base + "/disk", 360);
+  if (!disk.available()) GTEST_SKIP() << "no small file system: " << disk.why();
+  const Outcome outcome =
+      RunSimulator({"--workdir", disk.path(), "--cycles", "20", "--period-ms", "100"});
+  EXPECT_EQ(3, outcome.exit_code) << outcome.output;
+  ExpectSummary(outcome.output);
+  ExpectChildrenGone(outcome.output);
+  const bool status_told = outcome.output.find("ended with status 5") != std::string::npos;
+  const bool lines_told = outcome.output.find(sim::kWriteFailuresLine) != std::string::npos;
+  EXPECT_TRUE(status_told || lines_told) << outcome.output;
+
+  const std::vector<std::string> events =
+      SplitLines(simtest::ReadFile(disk.path() + "/log/host-events.log"));
+  ASSERT_GT(events.size(), 1u);
+  EXPECT_EQ("", events.back()) << "the event log ends in a cut entry";
+  for (std::size_t i = 0; i + 1 < events.size(); ++i) {
+    EXPECT_EQ(5, std::count(events[i].begin(), events[i].end(), '\t')) << events[i];
+  }
+  int logs = 0;
+  for (const std::string& name : sim::ListFolder(disk.path() + "/log")) {
+    if (name.rfind("CVexaMakeMarket.", 0) != 0) continue;
+    ++logs;
+    // A record may hold line feeds of its message; it ends with its
+    // source and line.
+    const std::string text = simtest::ReadFile(disk.path() + "/log/" + name);
+    const std::string tail = text.substr(text.size() > 200 ? text.size() - 200 : 0);
+    EXPECT_TRUE(text.empty() || std::regex_search(tail, std::regex(" - [^ \n]+:[0-9]+\n$")))
+        << name << " ends in a cut record: " << tail;
+  }
+  EXPECT_GE(logs, 1);
+  const std::string config = simtest::ReadFile(disk.path() + "/if-config.xml");
+  EXPECT_NE(std::string::npos, config.find("</if-config>")) << config;
+  EXPECT_TRUE(std::regex_search(config, std::regex("<password>[^<]+</password>"))) << config;
 }
 
 TEST(SimulatorRun, RunsTheUsersHostConfigurationOnACopyOfTheUsersDatabase) {

@@ -2,7 +2,9 @@
 #ifndef PLATFORM_FILE_SYSTEM_H_
 #define PLATFORM_FILE_SYSTEM_H_
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -26,6 +28,20 @@ bool FileExists(const std::string& path);
 // Copies the file `from` to `to`, replacing `to`.  A plain copy through the
 // file system.  Returns true on success.
 bool CopyFileTo(const std::string& from, const std::string& to);
+
+// One regular file of a folder.
+struct FolderFile {
+  std::string name;           // without the folder
+  uint64_t size = 0;          // bytes
+  int64_t modified_seconds = 0;  // last change, seconds since the epoch
+};
+
+// The regular files of the folder `path` (no folders, no links), in no
+// particular order; empty when the folder cannot be read.
+std::vector<FolderFile> ListFolderFiles(const std::string& path);
+
+// Removes the file `path`.  Returns true on success.
+bool RemoveFile(const std::string& path);
 
 // Where a file that the system keeps at the root of the system drive lives:
 // "C:\<name>" on Windows; on POSIX, which has no drive, the current

@@ -1,7 +1,6 @@
 #include "eventlog/EventLog.h"
 
-#include <cerrno>
-#include <cstring>
+#include <cstdio>
 #include <ctime>
 #include <utility>
 
@@ -53,19 +52,15 @@ EventLog::EventLog(std::string terminal_encoding, TerminalOutput terminal,
       terminal_(std::move(terminal)),
       tasks_(tasks) {}
 
-EventLog::~EventLog() {
-  if (file_ != nullptr) std::fclose(file_);
-}
+EventLog::~EventLog() = default;
 
 bool EventLog::OpenFile(const std::string& path, std::string* error) {
-  std::FILE* file = std::fopen(path.c_str(), "ab");
-  if (file == nullptr) {
-    *error = "cannot open event-log file '" + path + "': " + std::strerror(errno);
+  platform::MutexLock lock(&mutex_);
+  if (!file_.Open(path)) {
+    *error = "cannot open event-log file '" + path + "': " + file_.last_error_text();
     return false;
   }
-  platform::MutexLock lock(&mutex_);
-  if (file_ != nullptr) std::fclose(file_);
-  file_ = file;
+  file_path_ = path;
   return true;
 }
 
@@ -95,16 +90,34 @@ void EventLog::Append(int handle, const std::string& task, char type,
       ConvertTextForDisplay(shown, kGbkEncoding, terminal_encoding_);
   platform::MutexLock lock(&mutex_);
   ++count_;
-  if (file_ != nullptr) {
-    std::fwrite(file_line.data(), 1, file_line.size(), file_);
-    std::fflush(file_);
-  }
+  if (file_.is_open()) WriteToFile(file_line);
   if (terminal_) terminal_(terminal_line);
+}
+
+void EventLog::WriteToFile(const std::string& line) {
+  if (file_.AppendWhole(line.data(), line.size())) return;
+  ++lost_;
+  // Told once: a disk that stays nearly full fails again and again.
+  if (lost_ > 1) return;
+  std::fprintf(stderr,
+               "%s: %s '%s': %s; entries that do not fit are shown on the terminal only\n",
+               kHostEntryName, kEventLogWriteFailedText, file_path_.c_str(),
+               file_.last_error_text().c_str());
 }
 
 int EventLog::count() const {
   platform::MutexLock lock(&mutex_);
   return count_;
+}
+
+int EventLog::lost_entries() const {
+  platform::MutexLock lock(&mutex_);
+  return lost_;
+}
+
+std::string EventLog::file_path() const {
+  platform::MutexLock lock(&mutex_);
+  return file_path_;
 }
 
 }  // namespace host

@@ -15,6 +15,10 @@ constexpr int kExitPlugin = 3;
 // The run completed, but the plug-in misused the host's objects or left
 // message objects behind (see the report at the end).
 constexpr int kExitPluginMisuse = 4;
+// The run completed, but entries of the event log could not be written to
+// its file (a full disk): the file misses them (the last line says how
+// many).
+constexpr int kExitEventLogLost = 5;
 
 }  // namespace host
 

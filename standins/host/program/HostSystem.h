@@ -1,15 +1,11 @@
 // What the host program needs from the operating system beyond the
-// platform layer: folders, and the stop signals of a terminal (Ctrl-C).
+// platform layer: absolute paths, and the stop signals of a terminal (Ctrl-C).
 #ifndef STANDINS_HOST_PROGRAM_HOSTSYSTEM_H_
 #define STANDINS_HOST_PROGRAM_HOSTSYSTEM_H_
 
 #include <string>
 
 namespace host {
-
-// Creates the folder `path` unless it exists.  Returns false when it
-// cannot be created.
-bool EnsureDirectory(const std::string& path);
 
 // True when `path` is absolute on this system.
 bool IsAbsoluteFilePath(const std::string& path);

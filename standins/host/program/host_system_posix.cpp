@@ -1,10 +1,6 @@
 #include "program/HostSystem.h"
 
 #include <signal.h>
-#include <sys/stat.h>
-#include <sys/types.h>
-
-#include <cerrno>
 #include <csignal>
 
 namespace host {
@@ -17,12 +13,6 @@ volatile std::sig_atomic_t g_stop_requested = 0;
 extern "C" void OnHostStopSignal(int) { g_stop_requested = 1; }
 
 }  // namespace
-
-bool EnsureDirectory(const std::string& path) {
-  struct stat info;
-  if (::stat(path.c_str(), &info) == 0) return S_ISDIR(info.st_mode);
-  return ::mkdir(path.c_str(), 0777) == 0 || errno == EEXIST;
-}
 
 bool IsAbsoluteFilePath(const std::string& path) {
   return !path.empty() && path[0] == '/';

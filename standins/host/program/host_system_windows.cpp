@@ -1,4 +1,4 @@
-// Windows: folders through the file API, the stop signals of a console
+// Windows: absolute paths, the stop signals of a console
 // (Ctrl-C, Ctrl-Break, closing its window) through a control handler.
 #include "program/HostSystem.h"
 
@@ -35,15 +35,6 @@ bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 bool IsDriveLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 }  // namespace
-
-bool EnsureDirectory(const std::string& path) {
-  const DWORD attributes = ::GetFileAttributesA(path.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES) {
-    return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-  }
-  return ::CreateDirectoryA(path.c_str(), nullptr) != 0 ||
-         ::GetLastError() == ERROR_ALREADY_EXISTS;
-}
 
 // "C:\..." (or "C:" with anything after it), "\\server\share\...", and a
 // path from the root of the current drive ("\..." or "/...").

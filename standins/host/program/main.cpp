@@ -6,6 +6,7 @@
 
 #include "config/HostConfig.h"
 #include "platform/file_system.h"
+#include "platform/file_write.h"
 #include "program/BuiltInServices.h"
 #include "program/HostExitCodes.h"
 #include "program/HostOptions.h"
@@ -69,7 +70,8 @@ int main(int argc, char** argv) {
     return Fail(host::kExitConfig,
                 "cannot enter the working directory '" + config.workdir + "'");
   }
-  if (!host::EnsureDirectory(kLogFolder)) {
+  // The logs are the desk's own: the folder is private to its owner.
+  if (!platform::MakePrivateFolder(kLogFolder)) {
     return Fail(host::kExitConfig, "cannot create the folder '" +
                                        platform::JoinPath(config.workdir, kLogFolder) + "'");
   }
@@ -90,5 +92,11 @@ int main(int argc, char** argv) {
   session.SetStopCheck(host::StopRequested);
   int status = session.Run(&error);
   if (status == host::kExitPlugin) return Fail(status, error);
+  const int lost = session.event_log()->lost_entries();
+  if (lost > 0) {
+    Fail(status, std::to_string(lost) + " " + host::kEventLogEntriesLostText + " '" +
+                     session.event_log()->file_path() + "'");
+    if (status == host::kExitOk) status = host::kExitEventLogLost;
+  }
   return status;
 }

@@ -8,9 +8,11 @@
 
 #include "commparam/CommParamDef.h"
 #include "common/ResultCodes.h"
+#include "config/LogRetentionConfig.h"
 #include "config/LogThresholdConfig.h"
 #include "dbclient/QrySQL.h"
 #include "hostapi/PluginExports.h"
+#include "log/LogFile.h"
 #include "log/Logging.h"
 #include "log/ProcessLogFile.h"
 #include "main/MainProcess.h"
@@ -54,6 +56,15 @@ platform::Mutex& LoadMutex() {
 // LoadMutex().
 bool g_loaded = false;
 
+// Keeps log/ within the installation's retention of log files, when it
+// sets one.
+void ApplyLogRetentionFromConfig() {
+  LogRetention retention;
+  if (ReadLogRetentionFromConfig(&retention) != kResultOk || !retention.enabled()) return;
+  LogFile* file = ProcessLogFile();
+  if (file != nullptr) file->SetRetention(retention);
+}
+
 void ReportException(const char* entryPoint, const char* what) {
   LOG_ERROR << entryPoint << kTextException << what;
 }
@@ -72,6 +83,7 @@ void VEXA_HOST_CALL OnLoad(void* serviceInterface) {
     }
     OpenProcessLogFile(platform::NativePath(kProcessLogBasename));
     ReadLogThresholdFromConfig();
+    ApplyLogRetentionFromConfig();
     AttachMainLogSink();
     // A failure is reported by the client; queries connect again on first use.
     GetQrySQL()->Connect();

@@ -2,13 +2,13 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 
 #include <rapidxml/rapidxml_print.hpp>
 
 #include "common/ResultCodes.h"
 #include "config/ConfigKeys.h"
+#include "platform/file_write.h"
 #include "recordset/XmlNesting.h"
 
 namespace {
@@ -190,11 +190,10 @@ bool ConfigDocument::ReplaceElement(const std::string& dotted_key,
 
 bool ConfigDocument::SaveFile(const std::string& path) const {
   try {
-    std::ofstream out(path.c_str(), std::ios::out | std::ios::trunc);
-    if (!out) return false;
-    rapidxml::print(std::ostream_iterator<char>(out), document_, 0);
-    out.flush();
-    return out.good();
+    std::string text;
+    rapidxml::print(std::back_inserter(text), document_, 0);
+    std::string error;
+    return platform::ReplaceFileContents(path, text, &error);
   } catch (...) {
     return false;
   }

@@ -63,8 +63,9 @@ class ConfigDocument {
   bool ReplaceElement(const std::string& dotted_key, const std::string& text);
 
   // Prints the whole document with RapidXML's default flags (indented with
-  // tabs) to `path`, replacing the file, and flushes.  Returns true when the
-  // stream is still in a good state afterwards.
+  // tabs) and puts the text in the place of the file `path` in one step
+  // (platform::ReplaceFileContents): a failed write leaves the old file
+  // whole.  Returns true when the new file is in place.
   bool SaveFile(const std::string& path) const;
 
   // The text of `element` (its value; "" for nullptr).

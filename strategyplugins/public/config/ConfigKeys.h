@@ -19,6 +19,9 @@ constexpr const char kConfigKeyLogLevel[] = "if-config.log.loglevel";
 constexpr const char kConfigKeyLogPerfOpen[] = "if-config.log.peropen";
 constexpr const char kConfigKeyLogPerfFile[] = "if-config.log.perfile";
 constexpr const char kConfigKeyLogTestPath[] = "if-config.log.testpath";
+// Retention of the main log's files (off unless given).
+constexpr const char kConfigKeyLogKeepDays[] = "if-config.log.keepdays";
+constexpr const char kConfigKeyLogKeepMib[] = "if-config.log.keepmib";
 
 // Tuxedo workstation listener address(es) and application password.
 constexpr const char kConfigKeyTuxedoIp[] = "if-config.KxAppServer.TuxedoIp";

@@ -1,6 +1,6 @@
 #include "log/LogFile.h"
 
-#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 
@@ -11,12 +11,12 @@
 
 namespace {
 
-const char kOpenMode[] = "a+";
 const char kFileTimeFormat[] = ".%Y%m%d-%H%M%S";
 const char kFileSuffix[] = ".log";
-const char kAppendFailedFormat[] = "LogFile::File::append() failed %s\n";
+const char kAppendFailedFormat[] = "%s %s\n";
 const char kOpenFailedFormat[] = "LogFile: cannot open %s: %s\n";
 const char kBadBasenameFormat[] = "LogFile: invalid log file name \"%s\"\n";
+const char kRecordsLostFormat[] = "%s %llu (%s*)\n";
 
 }  // namespace
 
@@ -35,38 +35,47 @@ class LogFile::Guard {
 };
 
 LogFile::File::File(const std::string& file_name)
-    : stream_(std::fopen(file_name.c_str(), kOpenMode)), written_bytes_(0) {
-  if (stream_ != nullptr) {
-    buffer_.reset(new char[kFileBufferSize]);
-    std::setvbuf(stream_, buffer_.get(), _IOFBF, kFileBufferSize);
-  }
+    : buffered_bytes_(0),
+      buffered_records_(0),
+      written_bytes_(0),
+      lost_records_(0),
+      last_write_state_(WriteState::kNone) {
+  if (file_.Open(file_name)) buffer_.reset(new char[kFileBufferSize]);
 }
 
 LogFile::File::~File() {
-  if (stream_ != nullptr) std::fclose(stream_);
+  if (is_open()) Flush();
 }
 
-void LogFile::File::Append(const char* data, int length) {
-  size_t total = length > 0 ? static_cast<size_t>(length) : 0;
-  size_t done = 0;
-  while (done < total) {
-    size_t n = std::fwrite(data + done, 1, total - done, stream_);
-    int error = errno;
-    done += n;
-    if (done == total) break;
-    if (std::ferror(stream_)) {
-      std::fprintf(stderr, kAppendFailedFormat, std::strerror(error));
-      std::clearerr(stream_);
-      break;
-    }
-    // A stream that takes nothing and reports no error would spin here
-    // forever; the rest of the record is dropped instead.
-    if (n == 0) break;
+bool LogFile::File::WriteOut(const char* data, std::size_t size, uint64_t records) {
+  if (size == 0) return true;
+  if (file_.AppendWhole(data, size)) {
+    last_write_state_ = WriteState::kWritten;
+    return true;
   }
-  written_bytes_ += static_cast<uint32_t>(total);
+  last_write_state_ = WriteState::kFailed;
+  lost_records_ += records;
+  return false;
 }
 
-void LogFile::File::Flush() { std::fflush(stream_); }
+bool LogFile::File::Append(const char* data, int length) {
+  const std::size_t size = length > 0 ? static_cast<std::size_t>(length) : 0;
+  written_bytes_ += static_cast<uint32_t>(size);
+  bool written = true;
+  if (size > kFileBufferSize - buffered_bytes_) written = Flush();
+  if (size > kFileBufferSize) return WriteOut(data, size, 1) && written;
+  std::memcpy(buffer_.get() + buffered_bytes_, data, size);
+  buffered_bytes_ += size;
+  ++buffered_records_;
+  return written;
+}
+
+bool LogFile::File::Flush() {
+  bool written = WriteOut(buffer_.get(), buffered_bytes_, buffered_records_);
+  buffered_bytes_ = 0;
+  buffered_records_ = 0;
+  return written;
+}
 
 bool LogFile::IsValidBasename(const std::string& basename) {
   return !basename.empty() &&
@@ -97,7 +106,9 @@ LogFile::LogFile(const std::string& basename)
       start_of_period_(0),
       last_roll_(0),
       last_flush_(0),
-      open_failure_reported_(false) {
+      open_failure_reported_(false),
+      write_failure_reported_(false),
+      lost_before_file_(0) {
   if (!basename_valid_) {
     std::fprintf(stderr, kBadBasenameFormat, basename_.c_str());
     return;
@@ -108,7 +119,15 @@ LogFile::LogFile(const std::string& basename)
 
 LogFile::~LogFile() {
   Guard guard(this);
-  file_.reset();
+  if (file_ != nullptr) {
+    file_->Flush();
+    lost_before_file_ += file_->lost_records();
+    file_.reset();
+  }
+  if (lost_before_file_ > 0) {
+    std::fprintf(stderr, kRecordsLostFormat, kLogFileRecordsLostText,
+                 static_cast<unsigned long long>(lost_before_file_), basename_.c_str());
+  }
 }
 
 void LogFile::Append(const char* data, int length) {
@@ -116,9 +135,13 @@ void LogFile::Append(const char* data, int length) {
   if (file_ == nullptr) {
     // The last open failed: try again, at most once a second.
     RollFileLocked();
-    if (file_ == nullptr) return;
+    if (file_ == nullptr) {
+      ++lost_before_file_;
+      return;
+    }
   }
   file_->Append(data, length);
+  NoteWriteResult();
   if (file_->written_bytes() > kRollSize) {
     RollFileLocked();
     return;
@@ -135,12 +158,39 @@ void LogFile::Append(const char* data, int length) {
   } else if (now - last_flush_ > kFlushIntervalSeconds) {
     last_flush_ = now;
     file_->Flush();
+    NoteWriteResult();
   }
 }
 
 void LogFile::Flush() {
   Guard guard(this);
-  if (file_ != nullptr) file_->Flush();
+  if (file_ == nullptr) return;
+  file_->Flush();
+  NoteWriteResult();
+}
+
+void LogFile::NoteWriteResult() {
+  if (write_failure_reported_ || file_->last_write_state() != File::WriteState::kFailed) return;
+  write_failure_reported_ = true;
+  std::fprintf(stderr, kAppendFailedFormat, kLogFileAppendFailedText,
+               file_->last_error_text().c_str());
+}
+
+void LogFile::SetRetention(const LogRetention& retention) {
+  Guard guard(this);
+  retention_ = retention;
+  ApplyRetentionLocked();
+}
+
+void LogFile::ApplyRetentionLocked() {
+  if (!basename_valid_ || !retention_.enabled()) return;
+  PruneLogFiles(basename_, file_ != nullptr ? file_name_ : std::string(), retention_,
+                platform::CurrentClock()->NowSeconds());
+}
+
+uint64_t LogFile::lost_records() const {
+  Guard guard(this);
+  return lost_before_file_ + (file_ != nullptr ? file_->lost_records() : 0);
 }
 
 bool LogFile::RollFile() {
@@ -160,17 +210,22 @@ bool LogFile::RollFileLocked() {
   // open leaves the records flowing into the old file.
   std::unique_ptr<File> next(new File(name));
   if (!next->is_open()) {
-    int error = errno;
     if (!open_failure_reported_) {
       std::fprintf(stderr, kOpenFailedFormat, name.c_str(),
-                   std::strerror(error));
+                   next->last_error_text().c_str());
       open_failure_reported_ = true;
     }
     return false;
   }
   open_failure_reported_ = false;
+  if (file_ != nullptr) {
+    file_->Flush();
+    NoteWriteResult();
+    lost_before_file_ += file_->lost_records();
+  }
   file_ = std::move(next);
   file_name_ = name;
+  ApplyRetentionLocked();
   return true;
 }
 

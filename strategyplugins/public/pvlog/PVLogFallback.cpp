@@ -5,6 +5,7 @@
 
 #include "platform/clock.h"
 #include "platform/file_system.h"
+#include "platform/file_write.h"
 
 namespace {
 
@@ -42,11 +43,9 @@ bool WritePVLogFallbackLine() {
   try {
     const std::string line =
         PVLogFallbackLine(platform::CurrentClock()->NowSeconds());
-    std::FILE* file = std::fopen(PVLogFallbackFilePath().c_str(), "ab");
-    if (file != nullptr) {
-      written = std::fwrite(line.data(), 1, line.size(), file) == line.size();
-      if (std::fclose(file) != 0) written = false;
-    }
+    // One whole line or nothing of it.
+    platform::AppendFile file;
+    written = file.Open(PVLogFallbackFilePath()) && file.AppendWhole(line.data(), line.size());
   } catch (...) {
     written = false;
   }

@@ -1,11 +1,13 @@
 // The openapi library as a plug-in calls it, and the host's event log that
 // receives its entries.
+#include <algorithm>
 #include <ctime>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "ScopedWriteLimit.h"
 #include "eventlog/EventLog.h"
 #include "hostapi/openapi.h"
 #include "openapi/OpenApiHost.h"
@@ -162,6 +164,42 @@ TEST_F(HostEventLogTest, FileKeepsGbkAndTerminalShowsUtf8) {
                 time + u8" [9 未知类型] ?(77) t: m\n",
             terminal);
   EXPECT_EQ(4, log.count());
+}
+
+// A full disk: the entry that does not fit is cut back off the file, the
+// operator is told once on standard error, the terminal still shows every
+// entry, and the entries the file missed are counted.
+TEST_F(HostEventLogTest, FailedWritesLeaveWholeEntriesAndAreToldOnce) {
+  std::string dir = host_test::MakeScratchDir();
+  int shown = 0;
+  host::EventLog log("UTF-8", [&](const std::string&) { ++shown; }, &tasks_);
+  std::string error;
+  ASSERT_TRUE(log.OpenFile(dir + "/events.log", &error)) << error;
+  log.Write(kKnownHandle, '1', "t", "kept");
+  const std::string kept = host_test::ReadFile(dir + "/events.log");
+
+  testing::internal::CaptureStderr();
+  {
+    testsupport::ScopedWriteLimit limit("/events.log", 10);
+    log.Write(kKnownHandle, '1', "t", "lost one");
+  }
+  log.Write(kKnownHandle, '1', "t", "again");
+  {
+    testsupport::ScopedWriteLimit limit("/events.log", 0);
+    log.Write(kKnownHandle, '3', "t", "lost two");
+  }
+  const std::string told = testing::internal::GetCapturedStderr();
+  EXPECT_EQ("vexa-host: cannot write the event-log file '" + dir +
+                "/events.log': No space left on device; entries that do not fit are shown on "
+                "the terminal only\n",
+            told);
+  const std::string text = host_test::ReadFile(dir + "/events.log");
+  EXPECT_EQ(kept, text.substr(0, kept.size()));
+  EXPECT_EQ(text.size() - 7, text.find("\tagain\n", kept.size()));
+  EXPECT_EQ(2, std::count(text.begin(), text.end(), '\n'));
+  EXPECT_EQ(4, shown);
+  EXPECT_EQ(4, log.count());
+  EXPECT_EQ(2, log.lost_entries());
 }
 
 TEST_F(HostEventLogTest, UnwritableFileIsNamed) {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "FileModes.h"
 #include "platform/child_process.h"
 #include "program/HostExitCodes.h"
 #include "HostTestFiles.h"
@@ -287,6 +288,9 @@ TEST_F(HostProgramTest, WorkdirOptionHoldsTheLogFolderAndTheTrace) {
   EXPECT_EQ("", run.trace);  // not in the configuration's folder
   EXPECT_NE("", host_test::ReadFile(workdir + "/fixture-trace.txt"));
   EXPECT_NE("", host_test::ReadFile(workdir + "/log/host-events.log"));
+  // The logs are the owner's only.
+  EXPECT_EQ(0700, testsupport::PermissionBits(workdir + "/log"));
+  EXPECT_EQ(0600, testsupport::PermissionBits(workdir + "/log/host-events.log"));
   EXPECT_NE(std::string::npos,
             run.output.find("no if-config.xml in the working directory " + workdir))
       << run.output;

@@ -2,12 +2,14 @@
 // query library with the trading system's own statements.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "FileModes.h"
 #include "crypto/PasswordCipher.h"
 #include "platform/child_process.h"
 #include "platform/environment.h"
@@ -234,8 +236,11 @@ TEST_F(TradingDbSeed, ExistingFileIsKeptUnlessReplaced) {
   EXPECT_EQ(content, "precious");
   std::vector<std::string> replace = DemoArguments(path_);
   replace.push_back("--replace");
+  ASSERT_EQ(0, ::chmod(path_.c_str(), 0644));
   EXPECT_EQ(RunSeed(replace).exit_code, 0);
   EXPECT_NE(Dump(path_, "tsysteminfo").find("20261222"), std::string::npos);
+  // The day holds the account hashes and the privileged cipher text.
+  EXPECT_EQ(0600, testsupport::PermissionBits(path_));
 }
 
 TEST_F(TradingDbSeed, TradingDayDefaultsToTheDatabaseClock) {

@@ -1,6 +1,8 @@
 // The plug-in's entry points driven by the host stand-in: load and unload
 // with the log file, starts that succeed and starts that fail, messages,
 // stops and the run cycle's choice of process.
+#include <chrono>
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -8,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "FileModes.h"
 #include "PluginHost.h"
 #include "PluginTestFixture.h"
 #include "eventlog/EventLogMessages.h"
@@ -49,6 +52,35 @@ TEST_F(PluginTest, OnLoadOpensTheLogFileAndWritesItsRecord) {
   loaded_ = true;
   ASSERT_EQ(1u, PluginLogFiles().size());
   EXPECT_EQ(1, CountOf(PluginLogText(), RecordTail("DEBUG", kOnLoadRecord, kMain, 40)));
+}
+
+// The plug-in's log files are the owner's only; without a retention
+// setting every old log file stays, with one OnLoad keeps log/ within it.
+TEST_F(PluginTest, OnLoadKeepsLogFilesOwnerOnlyAndAppliesTheRetention) {
+  const std::string old_log = "log/CVexaMakeMarket.20200101-093000.1.log";
+  const std::string other = "log/notes.txt";
+  for (const std::string& file : {old_log, other}) {
+    scratch_.WriteFile(file, "old\n");
+    // Last written three days ago.
+    const auto three_days_ago =
+        std::filesystem::file_time_type::clock::now() - std::chrono::hours(72);
+    std::filesystem::last_write_time(file, three_days_ago);
+  }
+  const struct {
+    const char* log_settings;
+    bool old_kept;
+  } cases[] = {{"", true}, {"<keepdays>2</keepdays>", false}};
+  for (const auto& c : cases) {
+    scratch_.WriteFile("if-config.xml", std::string("<if-config><log><loglevel>0</loglevel>") +
+                                            c.log_settings + "</log></if-config>");
+    host_->OnLoad();
+    const std::vector<std::string> files = PluginLogFiles();
+    ASSERT_FALSE(files.empty());
+    EXPECT_EQ(0600, testsupport::PermissionBits(files.back()));
+    EXPECT_EQ(c.old_kept, std::filesystem::exists(old_log)) << c.log_settings;
+    EXPECT_TRUE(std::filesystem::exists(other)) << "only log files of the plug-in are removed";
+    host_->plugin().on_unload();
+  }
 }
 
 TEST_F(PluginTest, OnUnLoadClosesTheLogFile) {

@@ -8,9 +8,11 @@
 #include <gtest/gtest.h>
 
 #include "LegacyLogCapture.h"
+#include "ScopedWriteLimit.h"
 #include "ScratchDirectory.h"
 #include "config/ServerType.h"
 #include "crypto/PasswordCipher.h"
+#include "platform/file_system.h"
 #include "pvlog/LogService.h"
 
 namespace {
@@ -290,6 +292,29 @@ TEST_F(ConfigSettingsTest, FailedWriteIsLoggedWithoutTheCipherText) {
     EXPECT_EQ(std::string::npos, message.text.find(new_cipher));
     EXPECT_EQ(std::string::npos, message.text.find(cipher));
   }
+}
+
+// The disk fills while the new text is written: the file keeps its old
+// text whole, nothing is left beside it, and the failure is logged as
+// before.
+TEST_F(ConfigSettingsTest, WriteThatFallsShortKeepsTheOldFile) {
+  const std::string cipher = Cipher("pw", DefaultPasswordKey());
+  const std::string before = ConfigWith("<password>" + cipher + "</password>");
+  scratch_.WriteFile("if-config.xml", before);
+  CConfigSettings settings;
+  Read(&settings);
+  ASSERT_EQ("pw", settings.password);
+  {
+    testsupport::ScopedWriteLimit limit("if-config.xml.new", 20);
+    EXPECT_FALSE(WriteConfigNode(&settings, Cipher("other", DefaultPasswordKey()).c_str()));
+  }
+  EXPECT_EQ(before, scratch_.ReadFile("if-config.xml"));
+  EXPECT_FALSE(platform::FileExists(scratch_.Path("if-config.xml.new")));
+  const auto messages = legacy_.messages();
+  ASSERT_FALSE(messages.empty());
+  EXPECT_EQ(kPVLogLevelError, messages.back().level);
+  EXPECT_EQ("[WriteConfigNode]保存配置文件失败:[" + scratch_.Path("if-config.xml") + "],[password]",
+            messages.back().text);
 }
 
 TEST_F(ConfigSettingsTest, WriteConfigNodeRefusesAbsentValuesSilently) {

@@ -8,10 +8,12 @@
 #include <gtest/gtest.h>
 
 #include "DbClientTestSupport.h"
+#include "ScopedWriteLimit.h"
 #include "common/ResultCodes.h"
 #include "config/ConfigDocument.h"
 #include "crypto/PasswordCipher.h"
 #include "dbclient/DbClientMessages.h"
+#include "platform/file_system.h"
 #include "pvlog/LogService.h"
 
 namespace dbclienttest {
@@ -124,6 +126,28 @@ TEST_F(DbClientConfig, CipherTextOutsideTheDigitsDecodesToAnotherText) {
   ASSERT_EQ(LoadDbConfig(ConfigPath(), &settings), kResultOk);
   EXPECT_NE(settings.password, "zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz");
   EXPECT_EQ(ReadConfig(), before);
+}
+
+// The write-back meets a full disk: the installation file keeps its old
+// text whole (the desk keeps its database and Tuxedo settings), nothing is
+// left beside it, and the failure is logged as a failed write-back.
+TEST_F(DbClientConfig, WriteBackThatFallsShortKeepsTheOldFile) {
+  WriteConfig(kLimitedPassword, "");
+  const std::string before = ReadConfig();
+  DbConnectionSettings settings;
+  {
+    testsupport::ScopedWriteLimit limit("if-config.xml.new", 40);
+    EXPECT_EQ(LoadDbConfig(ConfigPath(), &settings), kResultFailed);
+  }
+  EXPECT_EQ(ReadConfig(), before);
+  EXPECT_FALSE(platform::FileExists(ConfigPath() + ".new"));
+  EXPECT_TRUE(HasLegacy(kPVLogLevelDebug, kMsgConfigWriteFailed));
+  ExpectNoSecretLogged({kLimitedPassword});
+
+  // The next load, with room on the disk, writes the cipher text back.
+  ASSERT_EQ(LoadDbConfig(ConfigPath(), &settings), kResultOk);
+  EXPECT_EQ(settings.password, kLimitedPassword);
+  EXPECT_EQ(ReadConfig().find(std::string(">") + kLimitedPassword + "<"), std::string::npos);
 }
 
 TEST_F(DbClientConfig, UnreadableFilesFailAndChangeNothing) {

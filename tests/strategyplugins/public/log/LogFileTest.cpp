@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include "FileModes.h"
 #include "LogTestSupport.h"
+#include "ScopedWriteLimit.h"
 #include "platform/clock.h"
 
 namespace {
@@ -159,17 +161,76 @@ TEST_F(LogFileTest, BasenameWithForeignSeparatorOpensNothing) {
   EXPECT_NE(std::string::npos, errors.find("log\\app"));
 }
 
-TEST(LogFileFileTest, FailedWriteIsReportedAndCounted) {
+TEST(LogFileFileTest, FailedWriteDropsTheRecordWholeAndCountsIt) {
   LogFile::File file("/dev/full");
   ASSERT_TRUE(file.is_open());
-  // Larger than the stream's buffer, so the write reaches the device.
+  // Larger than the buffer, so the write reaches the device at once.
   std::string record(LogFile::kFileBufferSize + 100, 'r');
-  testing::internal::CaptureStderr();
-  file.Append(record.data(), static_cast<int>(record.size()));
-  std::string errors = testing::internal::GetCapturedStderr();
-  EXPECT_EQ("LogFile::File::append() failed No space left on device\n",
-            errors);
+  EXPECT_FALSE(file.Append(record.data(), static_cast<int>(record.size())));
   EXPECT_EQ(record.size(), file.written_bytes());
+  EXPECT_EQ(1u, file.lost_records());
+  EXPECT_EQ(LogFile::File::WriteState::kFailed, file.last_write_state());
+  EXPECT_EQ("No space left on device", file.last_error_text());
+}
+
+// The disk fills while records arrive: the file keeps whole records only,
+// standard error is told once, and the records the file missed are
+// counted when the log file is destroyed.
+TEST_F(LogFileTest, FullDiskLeavesOnlyWholeRecordsAndIsToldOnce) {
+  const std::string base = dir_.Join("app");
+  testing::internal::CaptureStderr();
+  std::string name;
+  {
+    LogFile file(base);
+    name = file.current_file_name();
+    auto record = [&file](const std::string& text) {
+      file.Append(text.data(), static_cast<int>(text.size()));
+      file.Flush();  // as the process log file's hook does
+    };
+    record("first record\n");
+    {
+      // Each write takes 4 bytes, then the disk is full.
+      testsupport::ScopedWriteLimit limit(name, 4);
+      record("second record\n");
+      record("third record\n");
+    }
+    record("fourth record\n");
+    {
+      testsupport::ScopedWriteLimit limit(name, 0);
+      record("fifth record\n");
+    }
+    record("sixth record\n");
+    EXPECT_EQ(3u, file.lost_records());
+    EXPECT_EQ("first record\nfourth record\nsixth record\n", ReadFile(name));
+  }
+  const std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_EQ("LogFile::File::append() failed No space left on device\n"
+            "LogFile: records lost to failed writes: 3 (" + base + "*)\n",
+            errors);
+}
+
+// Records gathered in the buffer go out together: a failed flush drops
+// them all and leaves none of them in part.
+TEST_F(LogFileTest, FailedFlushOfBufferedRecordsDropsThemWhole) {
+  LogFile file(dir_.Join("app"));
+  const std::string name = file.current_file_name();
+  file.Append("kept\n", 5);
+  file.Flush();
+  file.Append("one\n", 4);
+  file.Append("two\n", 4);
+  testing::internal::CaptureStderr();
+  {
+    testsupport::ScopedWriteLimit limit(name, 6);
+    file.Flush();
+  }
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ("kept\n", ReadFile(name));
+  EXPECT_EQ(2u, file.lost_records());
+}
+
+TEST_F(LogFileTest, LogFilesAreTheOwnersOnly) {
+  LogFile file(dir_.Join("app"));
+  EXPECT_EQ(0600, testsupport::PermissionBits(file.current_file_name()));
 }
 
 TEST(LogFileFileTest, MissingFileIsNotOpen) {
