@@ -18,6 +18,11 @@ int HostMessage::Check(const std::string& operation, int result) {
 }
 
 int HostMessage::Destroy() {
+  if (buffer_ != nullptr) {
+    Check("Destroy", kMessageBufferNotReleased);
+  } else if (!buffer_released_) {
+    Check("Destroy", kMessageBufferNeverTaken);
+  }
   // The owner deletes this object: nothing of it may be touched after.
   MessageOwner* owner = owner_;
   owner->DestroyMessage(this);
@@ -68,6 +73,7 @@ int HostMessage::ReleaseBuffer(void* buffer) {
     return Check("ReleaseBuffer", kMessageForeignBuffer);
   }
   buffer_.reset();
+  buffer_released_ = true;
   return kMessageOk;
 }
 

@@ -3,7 +3,9 @@
 // hands it to InvokeService as the holder of a reply, which it then reads
 // through OpenReply.  Bad use is reported to the MisuseReport and never
 // crashes the host: the offending call changes nothing and returns a
-// non-zero result of MessageResults.h.
+// non-zero result of MessageResults.h.  Destroy without the buffer taken and
+// released first (the packed buffer of the desk's host would leak) is bad
+// use too; the object is destroyed all the same.
 #ifndef STANDINS_HOST_MESSAGE_HOSTMESSAGE_H_
 #define STANDINS_HOST_MESSAGE_HOSTMESSAGE_H_
 
@@ -83,6 +85,10 @@ class HostMessage final : public hostapi::IMessage {
   HostReplyReader reader_;
   // The packed text handed out by TakeBuffer, until ReleaseBuffer.
   std::unique_ptr<std::string> buffer_;
+  // True once a buffer handed out by TakeBuffer came back through
+  // ReleaseBuffer: a message is released by TakeBuffer, ReleaseBuffer with
+  // that pointer, then Destroy, and Destroy reports any other order.
+  bool buffer_released_ = false;
 };
 
 }  // namespace host

@@ -18,6 +18,10 @@ const char* MessageResultText(int result) {
     case kMessagePastEnd: return "read or moved past the last row";
     case kMessageReservedSlot: return "reserved slot called";
     case kMessageIncompleteRow: return "request finished with an incomplete last row";
+    case kMessageBufferNeverTaken:
+      return "destroyed without its buffer taken and released (TakeBuffer, ReleaseBuffer)";
+    case kMessageBufferNotReleased:
+      return "destroyed with the buffer TakeBuffer handed out not released (ReleaseBuffer)";
   }
   return "unknown result";
 }

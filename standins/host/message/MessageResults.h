@@ -19,6 +19,8 @@ constexpr int kMessageNoReply = -810;         // OpenReply on a message holding 
 constexpr int kMessagePastEnd = -811;         // reading or moving past the last row
 constexpr int kMessageReservedSlot = -812;    // a reserved slot was called
 constexpr int kMessageIncompleteRow = -813;   // FinishRequest with a short last row
+constexpr int kMessageBufferNeverTaken = -814;   // Destroy before TakeBuffer and ReleaseBuffer
+constexpr int kMessageBufferNotReleased = -815;  // Destroy with the taken buffer not released
 
 // A short English description of a result, for reports.
 const char* MessageResultText(int result);

@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include "commparam/HostMessagePair.h"
 #include "common/ResultCodes.h"
 #include "dbclient/RunQuery.h"
 #include "eventlog/EventLogMessages.h"
@@ -26,12 +27,6 @@ int Integer(CRecordSet* rs, const char* column) {
 }
 double Number(CRecordSet* rs, const char* column) {
   return CRecordSet::AsDouble(rs->FieldByName(column));
-}
-
-// Frees a request and its reply holder, request first; either may be null.
-void ReleaseMessages(hostapi::IMessage* request, hostapi::IMessage* reply) {
-  if (request != nullptr) request->Destroy();
-  if (reply != nullptr) reply->Destroy();
 }
 
 }  // namespace
@@ -127,14 +122,13 @@ int CStrategyBase::LoadTheoryPrice() {
                kTextPricingServiceFailed, m_baseParam->szSchemaId);
     return kResultFailed;
   }
-  hostapi::IMessage* request = m_pService->NewMessage(hostapi::kPluginMessageKind);
-  hostapi::IMessage* reply = m_pService->NewMessage(hostapi::kPluginMessageKind);
-  if (m_mapOptionInfo.empty()) {
-    ReleaseMessages(request, reply);
-    return kResultOk;
-  }
+  // Both messages are released when `messages` goes, on every path.
+  HostMessagePair messages(m_pService);
+  if (m_mapOptionInfo.empty()) return kResultOk;
+  hostapi::IMessage* request = messages.request();
+  hostapi::IMessage* reply = messages.reply();
   int result = kResultFailed;
-  if (request != nullptr && reply != nullptr) {
+  if (messages.ok()) {
     request->StartRequest();
     request->DeclareColumn(strategycol::kFieldRiskType, hostapi::kColumnInteger, strategycol::kFieldWidth, strategycol::kFieldScale);
     request->DeclareColumn(strategycol::kFieldInterCode, hostapi::kColumnText, strategycol::kFieldWidth, strategycol::kFieldScale);
@@ -150,11 +144,9 @@ int CStrategyBase::LoadTheoryPrice() {
   if (reader == nullptr) {
     WriteLogEx(m_iHostHandle, hostapi::kEventFailure, kTitlePricingServiceFailed,
                kTextPricingServiceFailed, m_baseParam->szSchemaId);
-    ReleaseMessages(request, reply);
     return kResultFailed;
   }
   FillTheoryPrice(reader);
-  ReleaseMessages(request, reply);
   return kResultOk;
 }
 

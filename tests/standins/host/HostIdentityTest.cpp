@@ -59,8 +59,11 @@ class HostIdentityTest : public ::testing::Test {
     int result = service_.InvokeService(request, reply, hostapi::kFunctionComputerIdentity,
                                         hostapi::kTimeoutComputerIdentityMs);
     if (result == 0) *answer = reply->OpenReply()->ReadText(hostapi::kIdentityAnswerColumn);
-    request->Destroy();
-    reply->Destroy();
+    // Released as a plug-in must release them.
+    for (hostapi::IMessage* message : {request, reply}) {
+      message->ReleaseBuffer(message->TakeBuffer());
+      message->Destroy();
+    }
     return result;
   }
 

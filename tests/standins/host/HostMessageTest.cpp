@@ -60,6 +60,13 @@ void WriteOrderReply(host::PacketWriter* reply) {
   reply->Finish();
 }
 
+// Releases `message` as a plug-in must: TakeBuffer, ReleaseBuffer with that
+// pointer, then Destroy.  Returns Destroy's result.
+int Release(IMessage* message) {
+  message->ReleaseBuffer(message->TakeBuffer());
+  return message->Destroy();
+}
+
 class HostMessageTest : public ::testing::Test {
  protected:
   HostMessageTest() : service_(&registry_, &misuse_) {
@@ -268,14 +275,14 @@ TEST_F(HostMessageTest, LedgerCountsMessagesHandedOutAndDestroyed) {
   ASSERT_NE(nullptr, buffer);
   EXPECT_EQ(0, a->ReleaseBuffer(buffer));
   EXPECT_EQ(0, a->Destroy());
-  EXPECT_EQ(0, c->Destroy());
+  EXPECT_EQ(0, Release(c));
   EXPECT_EQ(3, service_.created());
   EXPECT_EQ(2, service_.destroyed());
   EXPECT_EQ(std::vector<int>{2}, service_.LeftoverMessages());
   // A destroyed message is no longer accepted by InvokeService.
   EXPECT_EQ(host::kHostBadMessage,
             plugin_view()->InvokeService(b, a, kRecordedFunction, 5000));
-  EXPECT_EQ(0, b->Destroy());
+  EXPECT_EQ(0, Release(b));
   EXPECT_TRUE(service_.LeftoverMessages().empty());
   EXPECT_EQ(0, misuse_.count() - 1);  // the call with the destroyed message
 }
@@ -297,10 +304,8 @@ TEST_F(HostMessageTest, ConcurrentCallersKeepTheLedgerExact) {
         request->FinishRequest();
         int result = plugin_view()->InvokeService(request, reply, kRecordedFunction, 20000);
         if (result != 0 || reply->OpenReply()->ReadInteger("ErrCode") != 0) ++failures[t];
-        request->ReleaseBuffer(request->TakeBuffer());
-        reply->ReleaseBuffer(reply->TakeBuffer());
-        request->Destroy();
-        reply->Destroy();
+        Release(request);
+        Release(reply);
       }
     });
   }
@@ -329,7 +334,7 @@ TEST_F(HostMessageTest, NumbersInTextColumnsAreTakenAsTheyAre) {
   EXPECT_DOUBLE_EQ(35.2, reader->ReadDouble("price"));
   EXPECT_EQ(10, reader->ReadInteger("amount"));
   EXPECT_DOUBLE_EQ(3.0, reader->ReadDouble("ratio"));
-  EXPECT_EQ(0, request->Destroy());
+  EXPECT_EQ(0, Release(request));
 }
 
 TEST_F(HostMessageTest, NullTextKeepsTheRowsLaterValuesInTheirColumns) {
@@ -345,6 +350,67 @@ TEST_F(HostMessageTest, NullTextKeepsTheRowsLaterValuesInTheirColumns) {
   EXPECT_EQ(8, reader->ReadInteger("b"));
   EXPECT_EQ(1, misuse_.count());
 }
+
+// A message is released by TakeBuffer, ReleaseBuffer with that pointer, then
+// Destroy; any other way is a bad use (the desk's host would keep the packed
+// buffer), reported once, and the message is destroyed all the same.
+struct ReleaseCase {
+  const char* what;
+  std::function<void(IMessage*)> release;
+  std::vector<std::string> reported;
+};
+
+class HostMessageReleaseTest : public HostMessageTest,
+                               public ::testing::WithParamInterface<ReleaseCase> {};
+
+TEST_P(HostMessageReleaseTest, IsReportedUnlessTakenReleasedAndDestroyed) {
+  IMessage* message = EmptyRequest();
+  IMessage* reply = plugin_view()->NewMessage(2);
+  ASSERT_EQ(0, plugin_view()->InvokeService(message, reply, kRecordedFunction, 5000));
+  Release(reply);
+  GetParam().release(message);
+  EXPECT_EQ(GetParam().reported, misuse_.descriptions());
+  EXPECT_EQ(static_cast<int>(GetParam().reported.size()), misuse_.count());
+  EXPECT_TRUE(service_.LeftoverMessages().empty());
+  EXPECT_EQ(service_.created(), service_.destroyed());
+}
+
+const ReleaseCase kReleaseCases[] = {
+    {"TakenReleasedDestroyed", [](IMessage* m) { Release(m); }, {}},
+    {"DestroyedAlone",
+     [](IMessage* m) { m->Destroy(); },
+     {"message 1 Destroy: destroyed without its buffer taken and released (TakeBuffer, "
+      "ReleaseBuffer)"}},
+    {"TakenNotReleased",
+     [](IMessage* m) {
+       m->TakeBuffer();
+       m->Destroy();
+     },
+     {"message 1 Destroy: destroyed with the buffer TakeBuffer handed out not released "
+      "(ReleaseBuffer)"}},
+    {"ReleasedWithAForeignPointer",
+     [](IMessage* m) {
+       char* buffer = static_cast<char*>(m->TakeBuffer());
+       m->ReleaseBuffer(buffer + 1);
+       m->Destroy();
+     },
+     {"message 1 ReleaseBuffer: ReleaseBuffer with a pointer TakeBuffer did not hand out",
+      "message 1 Destroy: destroyed with the buffer TakeBuffer handed out not released "
+      "(ReleaseBuffer)"}},
+    {"ReleasedTwice",
+     [](IMessage* m) {
+       void* buffer = m->TakeBuffer();
+       m->ReleaseBuffer(buffer);
+       m->ReleaseBuffer(buffer);
+       m->Destroy();
+     },
+     {"message 1 ReleaseBuffer: ReleaseBuffer with a pointer TakeBuffer did not hand out"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, HostMessageReleaseTest, ::testing::ValuesIn(kReleaseCases),
+                         [](const ::testing::TestParamInfo<ReleaseCase>& info) {
+                           return std::string(info.param.what);
+                         });
 
 // Each bad use is refused with a non-zero result (where the slot has a
 // result), counted once, and the host goes on.
@@ -369,7 +435,9 @@ TEST_P(HostMessageMisuseTest, IsRefusedCountedAndSurvived) {
   message->PutInteger(3);
   message->FinishRequest();
   EXPECT_EQ(3, message->OpenReply()->ReadInteger("z"));
-  EXPECT_EQ(0, message->Destroy());
+  const int counted = misuse_.count();
+  EXPECT_EQ(0, Release(message));
+  EXPECT_EQ(counted, misuse_.count());
 }
 
 const MisuseCase kMisuseCases[] = {
@@ -487,13 +555,13 @@ const MisuseCase kMisuseCases[] = {
      [](hostapi::IServiceInterface* s, IMessage* m) {
        IMessage* reply = s->NewMessage(2);
        int result = s->InvokeService(m, reply, kRecordedFunction, 5000);
-       reply->Destroy();
+       Release(reply);
        return result == 0 ? -1 : result;  // routed, but reported
      }},
     {"NewMessageOfAnotherKind",
      [](hostapi::IServiceInterface* s, IMessage*) {
        IMessage* other = s->NewMessage(3);
-       return other != nullptr && other->Destroy() == 0 ? -1 : 0;
+       return other != nullptr && Release(other) == 0 ? -1 : 0;
      }},
     {"ReservedMessageSlot",
      [](auto*, IMessage* m) {

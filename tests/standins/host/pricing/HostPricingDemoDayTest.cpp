@@ -77,8 +77,11 @@ TEST(HostPricingDemoDayTest, PricesEveryOptionOfTheDemoDay) {
     reader->NextRow();
   }
   EXPECT_EQ(codes, answered);
-  request->Destroy();
-  reply->Destroy();
+  // Released as a plug-in must release them.
+  for (hostapi::IMessage* message : {request, reply}) {
+    message->ReleaseBuffer(message->TakeBuffer());
+    message->Destroy();
+  }
   EXPECT_EQ(0, misuse.count());
 }
 

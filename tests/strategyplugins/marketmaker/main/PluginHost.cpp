@@ -69,6 +69,18 @@ std::string ParameterDocument(const std::string& schemaId, const std::string& co
          "</SchemaParameter>\n";
 }
 
+std::string BadUseReport(const host::MisuseReport& misuse,
+                         const host::HostServiceInterface& service) {
+  std::string report;
+  for (const std::string& description : misuse.descriptions()) report += description + "\n";
+  const int unlisted = misuse.count() - static_cast<int>(misuse.descriptions().size());
+  if (unlisted > 0) report += std::to_string(unlisted) + " more bad uses\n";
+  for (int serial : service.LeftoverMessages()) {
+    report += "message " + std::to_string(serial) + " was never destroyed\n";
+  }
+  return report;
+}
+
 PluginHost::PluginHost() : service_(&services_, &misuse_), attached_(false) {
   PvHostCallbacks callbacks{};
   callbacks.context = this;

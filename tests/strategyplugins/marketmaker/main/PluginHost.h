@@ -55,6 +55,14 @@ std::string ParameterDocument(const std::string& schemaId, const std::string& co
                               const std::string& basicParam,
                               const std::vector<std::pair<std::string, std::string>>& texts);
 
+// Every bad use of the host's objects that `misuse` recorded (a message
+// destroyed without its buffer taken and released, a foreign pointer, ...)
+// and every message object of `service` still alive, one per line; empty
+// when the plug-in used the host as it must.  The plug-in tests check it
+// after every run.
+std::string BadUseReport(const host::MisuseReport& misuse,
+                         const host::HostServiceInterface& service);
+
 class PluginHost {
  public:
   // Attaches to openapi (fails the test when another host is attached) and
@@ -93,8 +101,8 @@ class PluginHost {
   // The ledger of message objects.
   int created_messages() const { return service_.created(); }
   std::vector<int> leftover_messages() const { return service_.LeftoverMessages(); }
-  int misuses() const { return misuse_.count(); }
-  std::vector<std::string> misuse_descriptions() const { return misuse_.descriptions(); }
+  // BadUseReport of this host's service interface.
+  std::string BadUseReport() const { return plugintest::BadUseReport(misuse_, service_); }
 
  private:
   static int SchemaParameter(void* context, int hostHandle, const char** document,

@@ -374,5 +374,27 @@ TEST_F(PluginTest, ThresholdAboveDebugWritesNoneOfTheEntryPointRecords) {
   EXPECT_NE(std::string::npos, log.find(kOptionQueryFailed));
 }
 
+// The check each plug-in test makes after its run: it names every bad use
+// the host recorded and every message object left alive.
+TEST(PluginBadUseCheckTest, NamesEachBadUseAndEachMessageLeftAlive) {
+  host::ServiceRegistry registry;
+  host::MisuseReport misuse;
+  host::HostServiceInterface service(&registry, &misuse);
+  EXPECT_EQ("", BadUseReport(misuse, service));
+  hostapi::IMessage* destroyedAlone = service.NewMessage(hostapi::kPluginMessageKind);
+  destroyedAlone->Destroy();
+  hostapi::IMessage* kept = service.NewMessage(hostapi::kPluginMessageKind);
+  int foreign = 0;
+  kept->ReleaseBuffer(&foreign);
+  EXPECT_EQ(
+      "message 1 Destroy: destroyed without its buffer taken and released (TakeBuffer, "
+      "ReleaseBuffer)\n"
+      "message 2 ReleaseBuffer: ReleaseBuffer with a pointer TakeBuffer did not hand out\n"
+      "message 2 was never destroyed\n",
+      BadUseReport(misuse, service));
+  kept->ReleaseBuffer(kept->TakeBuffer());
+  kept->Destroy();
+}
+
 }  // namespace
 }  // namespace plugintest

@@ -16,7 +16,8 @@ void PluginTest::SetUp() {
 void PluginTest::TearDown() {
   // The host unloads the plug-in's log before the folder goes.
   if (loaded_) host_->plugin().on_unload();
-  EXPECT_EQ(0, host_->misuses());
+  // Whatever the test did, the plug-in used the host's objects as it must.
+  EXPECT_EQ("", host_->BadUseReport());
 }
 
 void PluginTest::WriteConfig(int level, const std::string& databaseXml) {
