@@ -7,6 +7,7 @@
 // Titles.
 inline constexpr char kTitleStartParam[] = "传入策略参数";
 inline constexpr char kTitleLoadParamFailed[] = "载入参数失败";
+inline constexpr char kTitleParamOutOfRange[] = "参数超出范围";
 inline constexpr char kTitleEntrustIssue[] = "委托下达";
 inline constexpr char kTitleEntrustInfo[] = "委托信息";
 inline constexpr char kTitleEntrustFailed[] = "委托失败";

@@ -11,6 +11,9 @@ const char kRiskWarning[] = "但触犯预警类风控，";
 const char kBatchLabel[] = "委托批号:";
 const char kSerialLabel[] = ",委托序号:";
 const char kRevokeFailedReason[] = "撤单失败，失败原因：";
+const char kParamOutOfRange[] = "方案参数超出取值范围，方案不启动：";
+const char kParamRangeLabel[] = "，取值范围";
+const char kParamRangeTo[] = "至";
 
 std::string BatchAndSerial(const std::string& batch, const std::string& serial) {
   return kBatchLabel + batch + kSerialLabel + serial;
@@ -20,6 +23,12 @@ std::string BatchAndSerial(const std::string& batch, const std::string& serial) 
 
 std::string PriceMismatchText(const std::string& reportCode) {
   return kOptionPrefix + reportCode + kPriceMismatch;
+}
+
+std::string ParamOutOfRangeText(const std::string& source, const std::string& name,
+                                const std::string& value, int minimum, int maximum) {
+  return kParamOutOfRange + source + " " + name + "=" + value + kParamRangeLabel +
+         std::to_string(minimum) + kParamRangeTo + std::to_string(maximum);
 }
 
 std::string EntrustFailedReasonText(const std::string& reason) {

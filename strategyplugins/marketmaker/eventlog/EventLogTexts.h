@@ -24,6 +24,12 @@ std::string EntrustAcceptedText(const std::string& batch, const std::string& ser
 // (title kTitleEntrustReply, warning).
 std::string EntrustAcceptedWithWarningText(const std::string& batch, const std::string& serial);
 
+// "方案参数超出取值范围，方案不启动：" + source + " " + name + "=" + value +
+// "，取值范围" + minimum + "至" + maximum (title kTitleParamOutOfRange,
+// failure): a scheme refused at its start.
+std::string ParamOutOfRangeText(const std::string& source, const std::string& name,
+                                const std::string& value, int minimum, int maximum);
+
 // "撤单失败，失败原因：" + reason (title kTitleRevokeFailed).
 std::string RevokeFailedReasonText(const std::string& reason);
 

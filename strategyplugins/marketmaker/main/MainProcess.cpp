@@ -3,11 +3,13 @@
 #include "common/ResultCodes.h"
 #include "dbclient/QrySQL.h"
 #include "eventlog/EventLogMessages.h"
+#include "eventlog/EventLogTexts.h"
 #include "eventlog/PublicFunc.h"
 #include "hostapi/HostFunctions.h"
 #include "log/Logging.h"
 #include "main/PluginState.h"
 #include "params/BasicParamParser.h"
+#include "params/ParamRangeCheck.h"
 #include "params/StartTextParser.h"
 #include "sql/SQLDefine.h"
 #include "strategy/StrategyCodes.h"
@@ -39,6 +41,8 @@ CMainProcess::~CMainProcess() {
 
 int CMainProcess::ParseSchemaInParam(const char* startParams) {
   const int hostHandle = m_iHostHandle;
+  m_hasStartText = startParams != nullptr;
+  m_startText = startParams != nullptr ? startParams : "";
   return ParseStartText(startParams, m_baseParam.get(),
                         [hostHandle](char eventType, const char* title, const char* text) {
                           WriteLogEx(hostHandle, eventType, title, text, kNoSchemaId);
@@ -52,11 +56,45 @@ int CMainProcess::LoadParam() {
     return kResultFailed;
   }
   ParseParam();
+  if (RefuseParamOutOfRange()) return kResultFailed;
   m_gatherProcess.SetHostObjects(m_pService, m_iHostHandle, m_baseParam.get());
   m_gatherProcess.InitStrategy();
   m_continueProcess.SetHostObjects(m_pService, m_iHostHandle, m_baseParam.get());
   m_continueProcess.InitStrategy();
   return kResultOk;
+}
+
+bool CMainProcess::RefuseParamOutOfRange() {
+  SchemeParamTexts texts;
+  texts.startText = m_hasStartText ? m_startText.c_str() : nullptr;
+  texts.basicParam = m_pSchemaParam->GetParam(kBasicParamName);
+  switch (m_baseParam->iRunStrategy) {
+    case kRunStrategyGather:
+      texts.strategyName = kGatherStrategyName;
+      texts.strategyText = m_baseParam->szGatherParam;
+      break;
+    case kRunStrategyPriceModify:
+      texts.strategyName = kPriceModifyName;
+      texts.strategyText = m_baseParam->szPriceModifyParam;
+      break;
+    case kRunStrategyRatioModify:
+      texts.strategyName = kRatioModifyName;
+      texts.strategyText = m_baseParam->szRatioModifyParam;
+      break;
+    case kRunStrategyAnswerRequests:
+      texts.strategyName = kRespRatioModifyName;
+      texts.strategyText = m_baseParam->szRespRatioModifyParam;
+      break;
+    default:
+      break;  // no strategy quotes: no strategy text is read
+  }
+  ParamRangeFault fault;
+  if (!FindParamRangeFault(texts, m_baseParam->szMarketNo, &fault)) return false;
+  WriteLogEx(m_iHostHandle, hostapi::kEventFailure, kTitleParamOutOfRange,
+             ParamOutOfRangeText(fault.source, fault.name, fault.value, fault.range.minimum,
+                                 fault.range.maximum),
+             m_baseParam->szSchemaId);
+  return true;
 }
 
 int CMainProcess::ParseParam() {

@@ -46,11 +46,17 @@ class CMainProcess {
   // into the base parameters (ParseParam), links both processes to the
   // host objects and initialises their strategies.  Returns 0, or
   // kResultFailed after the event-log message "载入参数失败" when the
-  // packet cannot be loaded.
+  // packet cannot be loaded, or after the failure entry "参数超出范围"
+  // (with its ERROR record) naming the first integer of the start text,
+  // BasicParam or the run strategy's text that is outside what it can mean
+  // (params/ParamLimits.h); the scheme is then not started.
   int LoadParam();
 
   // Copies the packet's values into the base parameters.  Returns 0.
   int ParseParam();
+  // Tells the operator of the first integer parameter outside its range
+  // and returns true; false when every one is inside.
+  bool RefuseParamOutOfRange();
 
   // One cycle: the order step and then the revoke step of the gather
   // process (run strategy 1) or of the continue process (any other).
@@ -74,6 +80,10 @@ class CMainProcess {
   int m_iHostHandle;
   std::unique_ptr<BaseParam> m_baseParam;
   std::unique_ptr<CschemaParamPacket> m_pSchemaParam;
+  // The start text as the host gave it, for the check of the parameters'
+  // ranges once the packet has come.
+  std::string m_startText;
+  bool m_hasStartText = false;
   CGatherProcess m_gatherProcess;
   CContinueProcess m_continueProcess;
 };

@@ -2,15 +2,17 @@
 
 #include <cstdlib>
 
+#include "commparam/LeadingInteger.h"
 #include "log/Logging.h"
 #include "params/GetField.h"
 
 namespace {
 
-const char kFieldSeparator = '|';
+const char kFieldSeparator = kBasicParamSeparator;
 
+// atoi's reading, saturated at the int range.
 int IntField(const std::string& text, int index) {
-  return std::atoi(GetField(text, index, kFieldSeparator).c_str());
+  return LeadingInteger(GetField(text, index, kFieldSeparator).c_str());
 }
 
 double DoubleField(const std::string& text, int index) {
@@ -26,8 +28,8 @@ void ParseBasicParams(const BaseParamSource& source, BaseParam* param) {
 
   const std::string& basic = source.basicParam;
   param->iRunStrategy = IntField(basic, 0);
-  param->iEntrustInterval = IntField(basic, 1);
-  param->iRevokeInterval = IntField(basic, 2);
+  param->iEntrustInterval = IntField(basic, kBasicParamEntrustIntervalField);
+  param->iRevokeInterval = IntField(basic, kBasicParamRevokeIntervalField);
   param->iWhenNoPrice = IntField(basic, 3);
   param->szStockHolder = GetField(basic, 4, kFieldSeparator);
   param->szSeat = GetField(basic, 5, kFieldSeparator);

@@ -13,6 +13,12 @@ inline constexpr char kPriceModifyName[] = "PriceModify";
 inline constexpr char kRatioModifyName[] = "RatioModify";
 inline constexpr char kRespRatioModifyName[] = "RespRatioModify";
 
+// BasicParam's fields are separated by this character; the two intervals
+// are these fields.
+inline constexpr char kBasicParamSeparator = '|';
+inline constexpr int kBasicParamEntrustIntervalField = 1;
+inline constexpr int kBasicParamRevokeIntervalField = 2;
+
 // What the packet gives: two general parameters and five strategy
 // parameter texts (each empty when the packet lacks it).
 struct BaseParamSource {
@@ -27,7 +33,8 @@ struct BaseParamSource {
 
 // Fills the operator number and scheme id (as decimal texts), the twelve
 // BasicParam fields (a missing field reads as 0 or an empty text; fields
-// after the twelfth are ignored) and the four strategy texts of *param,
+// after the twelfth are ignored; an integer field is read as atoi reads it,
+// saturated at the int range) and the four strategy texts of *param,
 // then traces each value at DEBUG.  Nothing is a failure.  REQUIRES: param.
 void ParseBasicParams(const BaseParamSource& source, BaseParam* param);
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "commparam/LeadingInteger.h"
 #include "log/Logging.h"
 
 namespace {
@@ -122,13 +123,20 @@ bool ParamTextReader::GetNumberText(const char* tag, char* buffer) const {
   return true;
 }
 
+bool ParamTextReader::PeekNumberText(const char* tag, std::string* text) const {
+  const Entry* entry = Find(tag);
+  if (entry == nullptr) return false;
+  if (text != nullptr) *text = entry->value.substr(0, kMaxNumberLength);
+  return true;
+}
+
 int ParamTextReader::GetInt(int* value, const char* tag) const {
   char buffer[kMaxNumberLength + 1] = {};
   if (!GetNumberText(tag, buffer)) {
     std::printf(kMissingIntLine, Printable(tag));
     return 0;
   }
-  if (value != nullptr) *value = std::atoi(buffer);
+  if (value != nullptr) *value = LeadingInteger(buffer);
   return 1;
 }
 

@@ -46,12 +46,18 @@ class ParamTextReader {
   // present.  Otherwise prints "Get char* <tag> error" to standard output,
   // leaves *value untouched and returns 0.
   int GetText(const char* tag, std::string* value) const;
-  // Returns 1 and sets *value to atoi of the value's first kMaxNumberLength
-  // bytes when the tag is present.  Otherwise prints the GetText line and
+  // Returns 1 and sets *value to the leading number of the value's first
+  // kMaxNumberLength bytes, read as atoi reads it but saturated at INT_MIN
+  // and INT_MAX ("12abc" is 12, "99999999999" is INT_MAX), when the tag is
+  // present.  Otherwise prints the GetText line and
   // "Get int <tag> error", leaves *value untouched and returns 0.
   int GetInt(int* value, const char* tag) const;
   // As GetInt, with atof and the line "Get double <tag> error".
   int GetDouble(double* value, const char* tag) const;
+  // Sets *text to the first kMaxNumberLength bytes of the tag's value (what
+  // GetInt and GetDouble convert) and returns true; false when the tag is
+  // missing.  Prints nothing.
+  bool PeekNumberText(const char* tag, std::string* text) const;
 
   // Number of stored pairs, and the room the entry array has.
   size_t Count() const { return entries_.size(); }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "commparam/LeadingInteger.h"
 #include "common/ResultCodes.h"
 #include "eventlog/EventLogMessages.h"
 #include "log/Logging.h"
@@ -11,7 +12,7 @@
 
 namespace {
 
-const char kAmountSeparator = ',';
+const char kAmountSeparator = kStartTextAmountSeparator;
 const char kBandSeparator = ';';
 const char kRatioSeparator = '|';
 
@@ -33,7 +34,8 @@ int ParseStartText(const char* text, BaseParam* param, const EventReporter& repo
   if (param == nullptr) return kResultFailed;
 
   const std::string startText(text);
-  param->iRespMinAmount = std::atoi(GetField(startText, 0, kAmountSeparator).c_str());
+  param->iRespMinAmount =
+      LeadingInteger(GetField(startText, kStartTextAmountField, kAmountSeparator).c_str());
   LOG_DEBUG_AT(49) << "m_baseParam->iRespMinAmount = " << param->iRespMinAmount;
 
   const std::string table = GetField(startText, 1, kAmountSeparator);

@@ -10,6 +10,10 @@
 
 #include "params/BaseParam.h"
 
+// The minimum amount is the start text's first field, up to this separator.
+inline constexpr int kStartTextAmountField = 0;
+inline constexpr char kStartTextAmountSeparator = ',';
+
 // Receives an operator message (event type, title, text) for the host's
 // event log.  The scheme object routes it to its event-log writer.
 using EventReporter = std::function<void(char eventType, const char* title, const char* text)>;

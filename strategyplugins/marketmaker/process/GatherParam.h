@@ -4,6 +4,8 @@
 #ifndef STRATEGYPLUGINS_MARKETMAKER_PROCESS_GATHERPARAM_H_
 #define STRATEGYPLUGINS_MARKETMAKER_PROCESS_GATHERPARAM_H_
 
+#include "params/ParamLimits.h"
+
 // The values of EntrustModel.
 inline constexpr int kEntrustModelEveryInterval = 1;  // whenever the interval allows
 inline constexpr int kEntrustModelOnce = 2;           // once per scheme start
@@ -13,10 +15,10 @@ inline constexpr int kEntrustModelOnce = 2;           // once per scheme start
 inline constexpr char kGatherTagRefrencePrice[] = "RefrencePrice";
 inline constexpr char kGatherTagEntrustModel[] = "EntrustModel";
 inline constexpr char kGatherTagBuyRatio[] = "BuyRatio";
-inline constexpr char kGatherTagBuyAmount[] = "BuyAmount";
+inline constexpr const char* kGatherTagBuyAmount = kParamBuyAmount;
 inline constexpr char kGatherTagBuyDir[] = "BuyDir";
 inline constexpr char kGatherTagSaleRatio[] = "SaleRatio";
-inline constexpr char kGatherTagSaleAmount[] = "SaleAmount";
+inline constexpr const char* kGatherTagSaleAmount = kParamSaleAmount;
 inline constexpr char kGatherTagSaleDir[] = "SaleDir";
 
 // Field order is part of the record's definition; keep it.

@@ -7,14 +7,16 @@
 
 #include <string>
 
+#include "params/ParamLimits.h"
+
 // The tags of the parameter text.
 inline constexpr char kModifyTagBuyRefrence[] = "BuyRefrence";
 inline constexpr char kModifyTagBuyModify[] = "BuyModify";
-inline constexpr char kModifyTagBuyAmount[] = "BuyAmount";
+inline constexpr const char* kModifyTagBuyAmount = kParamBuyAmount;
 inline constexpr char kModifyTagBuyDir[] = "BuyDir";
 inline constexpr char kModifyTagSaleRefrence[] = "SaleRefrence";
 inline constexpr char kModifyTagSaleModify[] = "SaleModify";
-inline constexpr char kModifyTagSaleAmount[] = "SaleAmount";
+inline constexpr const char* kModifyTagSaleAmount = kParamSaleAmount;
 inline constexpr char kModifyTagSaleDir[] = "SaleDir";
 inline constexpr char kModifyTagPreventArbitrage[] = "PreventArbitrage";
 inline constexpr char kModifyTagPreventExec[] = "PreventExec";

@@ -103,18 +103,18 @@ TEST_F(PluginDatabaseTest, FailedCycleSwitchesOffEveryOptionOfTheSchemeOnly) {
 
   // A gather scheme on a market it cannot serve: its due revoke step fails.
   TaskSpec task;
-  task.document = ParameterDocument("101", "1|0|-1|1|A123456789|12345|9|0.0001|0.0001|1|11|1001");
+  task.document = ParameterDocument("101", "1|0|1|1|A123456789|12345|9|0.0001|0.0001|1|11|1001");
   void* handle = StartScheme(task);
   ASSERT_NE(nullptr, handle);
 
-  EXPECT_EQ(-1, host_->plugin().run(0, 0, handle));
+  EXPECT_EQ(-1, RunWhenRevokeDue(handle));
   EXPECT_EQ(std::vector<std::string>(before.size(), "0"), OpenFlags(101));
   EXPECT_EQ(otherBefore, OpenFlags(102));
   EXPECT_EQ(std::string::npos, PluginLogText().find(kResetFailedText));
 
   // A reset that the database refuses is logged; the cycle's -1 stands.
   SetFault(1, -942);
-  EXPECT_EQ(-1, host_->plugin().run(0, 0, handle));
+  EXPECT_EQ(-1, RunWhenRevokeDue(handle));
   const std::string log = PluginLogText();
   EXPECT_EQ(1, CountOf(log, std::string("ERROR ") + kResetFailedText + "ORA-00942"));
   EXPECT_NE(std::string::npos, log.find(".\\MainProcess.cpp:168\n"));

@@ -28,9 +28,10 @@ const char kResetFailedText[] = "批量重置期权状态出错，出错信息�
 const char kUnknownMarketText[] = "JudgeDoEntrust 传入的市场编号错误，市场编号：";
 
 // BasicParam of a scheme: run strategy, order interval 0 (every cycle), the
-// revoke interval (-1: due on every cycle), and the market.
+// revoke interval (1: due a second after the start and after each cancel
+// step, see RunWhenRevokeDue), and the market.
 std::string BasicParam(int runStrategy, const std::string& market,
-                       const std::string& revokeInterval = "-1") {
+                       const std::string& revokeInterval = "1") {
   return std::to_string(runStrategy) + "|0|" + revokeInterval + "|1|A123456789|12345|" + market +
          "|0.0001|0.0001|1|11|1001";
 }
@@ -226,6 +227,65 @@ INSTANTIATE_TEST_SUITE_P(
                      "载入参数失败", "载入参数失败",
                      "策略参数返回结果有错误，没有节点STRATEGY_PARAM"}));
 
+// A number the scheme's parameters cannot mean refuses that scheme: one
+// failure entry (also an ERROR record) names the parameter and the number
+// as written, and no scheme is made.
+struct RangeRefusal {
+  const char* name;
+  const char* start_text;
+  const char* basic_param;
+  const char* strategy;
+  const char* strategy_text;
+  const char* event_text;
+};
+
+void PrintTo(const RangeRefusal& c, std::ostream* out) { *out << c.name; }
+
+class PluginRangeRefusalTest : public PluginTest,
+                               public ::testing::WithParamInterface<RangeRefusal> {};
+
+TEST_P(PluginRangeRefusalTest, RefusesTheSchemeAndNamesTheValue) {
+  const RangeRefusal& c = GetParam();
+  host_->OnLoad();
+  loaded_ = true;
+  TaskSpec task;
+  task.document = ParameterDocument("101", "1001", c.basic_param, {{c.strategy, c.strategy_text}});
+  void* handle = kUnwrittenHandle;
+  EXPECT_EQ(-1, host_->Start(task, c.start_text, &handle));
+  EXPECT_EQ(kUnwrittenHandle, handle);
+  std::vector<EventEntry> events = host_->events();
+  ASSERT_EQ(1u, events.size());
+  EXPECT_EQ('3', events[0].type);
+  EXPECT_EQ("参数超出范围", events[0].title);
+  EXPECT_EQ(c.event_text, events[0].message);
+  const std::string log = PluginLogText();
+  EXPECT_EQ(1, CountOf(log, std::string("ERROR ") + c.event_text)) << log;
+  EXPECT_EQ(std::string::npos, log.find(kOnStartDoneRecord));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PluginRangeRefusalTest,
+    ::testing::Values(
+        RangeRefusal{"SaleAmountPastTwoToTheThirtySecond", kStartText,
+                     "2|0|3600|1|A123456789|12345|1|0.0001|0.0001|1|11|1001", "PriceModify",
+                     "<BuyRefrence>1</BuyRefrence><BuyAmount>10</BuyAmount>"
+                     "<SaleRefrence>1</SaleRefrence><SaleAmount>99999999999</SaleAmount>",
+                     "方案序号：101，方案参数超出取值范围，方案不启动：PriceModify "
+                     "SaleAmount=99999999999，取值范围0至50"},
+        RangeRefusal{"NegativeRevokeInterval", kStartText,
+                     "3|0|-1|1|A123456789|12345|2|0.0001|0.0001|1|11|1001", "RatioModify",
+                     "<BuyAmount>10</BuyAmount><SaleAmount>10</SaleAmount>",
+                     "方案序号：101，方案参数超出取值范围，方案不启动：BasicParam "
+                     "iRevokeInterval=-1，取值范围0至86400"},
+        RangeRefusal{"AnswerAmountAboveTheLargestFuturesOrder", "21,",
+                     "4|2|8|1|00100001|0001|7|0.2|0.2|1|11|1007", "RespRatioModify",
+                     "<BuyAmount>1</BuyAmount><SaleAmount>1</SaleAmount>",
+                     "方案序号：101，方案参数超出取值范围，方案不启动：传入策略参数 "
+                     "iRespMinAmount=21，取值范围0至20"}),
+    [](const ::testing::TestParamInfo<RangeRefusal>& info) {
+      return std::string(info.param.name);
+    });
+
 TEST_F(PluginTest, StartWithoutAPlaceForTheHandleFailsAndKeepsNoScheme) {
   host_->OnLoad();
   loaded_ = true;
@@ -271,7 +331,7 @@ TEST_F(PluginTest, DueCancelStepWithoutADatabaseFailsTheCycleAndResetsTheScheme)
   // and sends nothing; the due cancel step's time-out query fails too,
   // so the cycle fails and the scheme's options are switched off (which
   // fails too, and says so).
-  EXPECT_EQ(-1, host_->plugin().run(0, 0, handle));
+  EXPECT_EQ(-1, RunWhenRevokeDue(handle));
   const std::string log = PluginLogText();
   EXPECT_EQ(1, CountOf(log, kOptionQueryFailed));
   EXPECT_EQ(1, CountOf(log, std::string("ERROR ") + kResetFailedText));
@@ -342,7 +402,7 @@ TEST_P(PluginRunDispatchTest, RunStrategyOneRunsTheGatherProcessAnyOtherTheConti
   void* handle = StartScheme(task);
   ASSERT_NE(nullptr, handle);
   for (int cycle = 0; cycle < 2; ++cycle) {
-    EXPECT_EQ(c.gather ? -1 : 0, host_->plugin().run(0, 0, handle));
+    EXPECT_EQ(c.gather ? -1 : 0, RunWhenRevokeDue(handle));
   }
   const std::string log = PluginLogText();
   const std::string unknownMarket =

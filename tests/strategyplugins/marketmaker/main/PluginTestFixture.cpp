@@ -1,6 +1,8 @@
 #include "PluginTestFixture.h"
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 namespace plugintest {
 
@@ -37,7 +39,17 @@ void* PluginTest::StartScheme(const TaskSpec& task, const char* startParams) {
   EXPECT_EQ(0, host_->Start(task, startParams, &handle));
   EXPECT_NE(kUnwrittenHandle, handle);
   EXPECT_NE(nullptr, handle);
+  revoke_mark_ = std::time(nullptr);
   return handle == kUnwrittenHandle ? nullptr : handle;
+}
+
+int PluginTest::RunWhenRevokeDue(void* handle) {
+  while (std::time(nullptr) < revoke_mark_ + 1) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  const int result = host_->plugin().run(0, 0, handle);
+  revoke_mark_ = std::time(nullptr);
+  return result;
 }
 
 }  // namespace plugintest

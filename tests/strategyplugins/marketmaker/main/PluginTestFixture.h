@@ -3,6 +3,7 @@
 #ifndef TESTS_STRATEGYPLUGINS_MARKETMAKER_MAIN_PLUGINTESTFIXTURE_H_
 #define TESTS_STRATEGYPLUGINS_MARKETMAKER_MAIN_PLUGINTESTFIXTURE_H_
 
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -30,9 +31,18 @@ class PluginTest : public ::testing::Test {
   // (fails the test when the start fails).
   void* StartScheme(const TaskSpec& task, const char* startParams = kStartText);
 
+  // Runs one cycle of `handle` once a cancel interval of one second has
+  // passed since the scheme started or since the last cycle run here, so
+  // that its cancel step is due.  The plug-in's timers run on the wall
+  // clock (its own copy of the platform clock cannot be replaced), so this
+  // waits for the clock to turn.
+  int RunWhenRevokeDue(void* handle);
+
   ScratchDirectory scratch_;
   std::unique_ptr<PluginHost> host_;
   bool loaded_ = false;
+  // The wall-clock second the last scheme started or RunWhenRevokeDue ran.
+  std::time_t revoke_mark_ = 0;
 };
 
 }  // namespace plugintest

@@ -1,5 +1,6 @@
 #include "params/BasicParamParser.h"
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,17 @@ TEST(ParamsBasicParam, OneFieldLeavesTheRestZeroOrEmpty) {
   EXPECT_EQ("", param.szFundId);
   EXPECT_EQ("", param.szAssetId);
   EXPECT_EQ("", param.szCombiId);
+}
+
+// Integer fields read as atoi reads an ordinary text, and saturate past the
+// int range instead of wrapping.
+TEST(ParamsBasicParam, IntegerFieldsSaturate) {
+  BaseParam param;
+  ParseBasicParams(Source("12abc|99999999999|-99999999999|4294967297"), &param);
+  EXPECT_EQ(12, param.iRunStrategy);
+  EXPECT_EQ(INT_MAX, param.iEntrustInterval);
+  EXPECT_EQ(INT_MIN, param.iRevokeInterval);
+  EXPECT_EQ(INT_MAX, param.iWhenNoPrice);
 }
 
 TEST(ParamsBasicParam, ExtraFieldsIgnoredAndTextsKeptAsGiven) {

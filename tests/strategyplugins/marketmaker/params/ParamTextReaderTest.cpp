@@ -1,5 +1,6 @@
 #include "params/ParamTextReader.h"
 
+#include <climits>
 #include <algorithm>
 #include <cstring>
 #include <random>
@@ -209,6 +210,14 @@ const NumberCase kNumberCases[] = {
     {std::string(99, '0') + "7", 0, 0.0},           // 100 bytes: the 7 is cut off
     {"1.5" + std::string(2000, '0') + "9", 1, 1.5},  // long tail ignored
     {"3" + std::string(5000, ' '), 3, 3.0},
+    {"12abc", 12, 12.0},
+    // Past the int range the number saturates; it never wraps (2^32 + 7 is
+    // not 7).
+    {"99999999999", INT_MAX, 99999999999.0},
+    {"-99999999999", INT_MIN, -99999999999.0},
+    {"4294967303", INT_MAX, 4294967303.0},
+    {"2147483647", INT_MAX, 2147483647.0},
+    {"-2147483648", INT_MIN, -2147483648.0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, ParamsTextReaderNumbers, testing::ValuesIn(kNumberCases));

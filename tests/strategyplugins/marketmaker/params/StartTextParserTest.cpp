@@ -1,5 +1,6 @@
 #include "params/StartTextParser.h"
 
+#include <climits>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -51,6 +52,16 @@ TEST_F(ParamsStartText, AmountAloneGivesSixZeroBands) {
   ASSERT_EQ(6u, param_.mapIntervalRatio.size());
   for (int band = 0; band < 6; ++band) ExpectBand(band, 0, 0, 0, 0);
   EXPECT_TRUE(events_.empty());
+}
+
+TEST_F(ParamsStartText, AmountSaturatesAndKeepsAtoisReading) {
+  LogRecordCapture capture;
+  EXPECT_EQ(kResultOk, Parse("4294967306,0|1|2|3|4"));  // 2^32 + 10
+  EXPECT_EQ(INT_MAX, param_.iRespMinAmount);
+  EXPECT_EQ(kResultOk, Parse("-99999999999"));
+  EXPECT_EQ(INT_MIN, param_.iRespMinAmount);
+  EXPECT_EQ(kResultOk, Parse("12abc,"));
+  EXPECT_EQ(12, param_.iRespMinAmount);
 }
 
 TEST_F(ParamsStartText, LeadingCommaAndOneBand) {
