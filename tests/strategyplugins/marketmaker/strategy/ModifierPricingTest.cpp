@@ -124,8 +124,9 @@ TEST_F(StrategyModifierPriceTest, NoPriceFallsBackByWhenNoPrice) {
        0.212},
       {"unknown kinds", 0, 0.001, 9, 0.002, 2, kNone, kNone, kNone, kNone, 3.0, 0.204, 0.207},
       // No fallback kind: the reference is 0, the buy is lifted to the
-      // limit-down price and the sale of 0.002 comes below it.
-      {"no fallback", 1, 0.001, 1, 0.002, 0, 0.0, 0.0, kNone, kNone, 3.0, 0.0019, 0.002},
+      // limit-down price and the sale of 0.002, below it, too; the pair
+      // then opens upwards from the limit-down price.
+      {"no fallback", 1, 0.001, 1, 0.002, 0, 0.0, 0.0, kNone, kNone, 3.0, 0.01, 0.0101},
   };
   for (const PricingCase& c : cases) Check(c);
 }

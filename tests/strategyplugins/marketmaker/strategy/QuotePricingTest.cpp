@@ -77,6 +77,13 @@ const ValidateCase kValidateCases[] = {
     {"buy within tolerance of limit-down", "(", "1", 3.0, 0.05, 0.0499999995, 0.06, 0.05, 0.06},
     {"sale within tolerance of limit-up", "(", "1", 3.0, 0.05, 2.9, 3.0000000005, 2.9, 3.0},
     {"off grid quotes move inwards", "(", "1", 3.0, 0.05, 0.12341, 0.12369, 0.1235, 0.1236},
+    // Both quotes stay inside the day's limits, whichever side passes which.
+    {"buy above limit-up", "(", "1", 3.0, 0.05, 3.2, 3.3, 2.9999, 3.0},
+    {"buy above limit-up, sale inside", ")", "1", 3.0, 0.05, 3.05, 2.0, 1.9995, 2.0},
+    {"sale below limit-down", "(", "1", 3.0, 0.05, 0.03, 0.04, 0.05, 0.0501},
+    {"sale below limit-down, buy inside", ")", "1", 3.0, 0.05, 0.2, 0.01, 0.05, 0.0505},
+    {"crossed at the limit-down", "(", "1", 3.0, 0.05, 0.05, 0.05, 0.05, 0.0501},
+    {"buy above limit-up within tolerance", "(", "1", 3.0, 0.05, 3.0000000005, 3.0, 2.9999, 3.0},
 };
 
 TEST_F(StrategyPricingTest, ValidatePriceTable) {
@@ -113,6 +120,19 @@ TEST_F(StrategyPricingTest, SpreadCapUsesTheBandOfTheClampedBuy) {
   strategy_.ValidatePrice(sale, buy, code);
   EXPECT_NEAR(10.2, buy, kTick);
   EXPECT_NEAR(10.3, sale, kTick);
+}
+
+// The cap is the one of the buy's band: a buy of 9.5 (band 0, cap 0.5) and a
+// sale of 10.5 (band 1, cap 0.1) end 0.5 apart, not 0.1.
+TEST_F(StrategyPricingTest, SpreadCapIsTheBuysBandsNotTheSales) {
+  param_.mapIntervalRatio[0].dIntervalRatioThisMonth = 0.5;
+  param_.mapIntervalRatio[1].dIntervalRatioThisMonth = 0.1;
+  const std::string code = AddOption(MakeOption("O1", "(", "1", "1", 2.5, 20.0, 0.05));
+  double buy = 9.5;
+  double sale = 10.5;
+  EXPECT_EQ(0, strategy_.ValidatePrice(sale, buy, code));
+  EXPECT_NEAR(9.5, buy, kTick);
+  EXPECT_NEAR(10.0, sale, kTick);
 }
 
 TEST_F(StrategyPricingTest, ACrossedPairIsNeverCapped) {
@@ -155,6 +175,13 @@ TEST_F(StrategyPricingTest, LimitMessagesAreTraced) {
   EXPECT_EQ(1, capture_.RecordsWith("委托卖价超过涨停价，使用涨停价委托"));
   EXPECT_EQ(0, capture_.RecordsWith("买价大于等于卖价"));
   EXPECT_EQ(1, capture_.RecordsWith(" before 委托买价格:0.048委托卖价格:3.1涨停价:3跌停价0.05"));
+  EXPECT_EQ(0, capture_.RecordsWith("委托买价超过涨停价，使用涨停价委托"));
+  EXPECT_EQ(0, capture_.RecordsWith("委托卖价低于跌停价，使用跌停价委托"));
+  double highBuy = 3.2;
+  double lowSale = 0.01;
+  strategy_.ValidatePrice(lowSale, highBuy, code);
+  EXPECT_EQ(1, capture_.RecordsWith("委托买价超过涨停价，使用涨停价委托"));
+  EXPECT_EQ(1, capture_.RecordsWith("委托卖价低于跌停价，使用跌停价委托"));
 }
 
 struct GridCase {
