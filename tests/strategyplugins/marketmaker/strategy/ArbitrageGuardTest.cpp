@@ -201,6 +201,80 @@ TEST_F(StrategyArbitrageTest, GuardRunsTheBoxOnlyFromTwoPairs) {
   EXPECT_EQ(2, capture_.RecordsWith("箱式套利之前"));
 }
 
+// Parity moves a put only when it pays against the call's buy (its sale) or
+// the call's sale (its buy): a put quoted between the call's buy and sale
+// plus the strike gap (K - S = -0.2, so between 0.10 and 0.12) stays.
+TEST_F(StrategyArbitrageTest, ParityLeavesAPutBetweenTheCallsQuotesPlusTheStrikeGap) {
+  Add("C1", "1", "1", 2.5, 0.30, 0.32);
+  Add("P1", "2", "1", 2.5, 0.1005, 0.1195);
+  underlying_.SetPrice("C1", 2.7);
+  strategy_.MatchCallToPutList();
+  strategy_.PreventParityArbitrage(strategy_.sh_entrust());
+  ExpectQuotes("P1", 0.1005, 0.1195);
+  ExpectQuotes("C1", 0.30, 0.32);
+}
+
+// The box guard likewise: the inner put's buy is lowered only when the outer
+// put's sale minus it is below Bc1 - Sc2 + K1 - K2 (-0.07 here), its sale
+// raised only when the outer put's buy minus it is above Sc1 - Bc2 + K1 - K2
+// (-0.03); a put between those and the other calls' quotes stays.
+TEST_F(StrategyArbitrageTest, BoxLeavesPutsBetweenTheCallsBuyAndSaleBounds) {
+  struct Case {
+    const char* name;
+    double bp2;
+    double sp2;
+  };
+  // Sp1 - Bp2 = -0.06 (between -0.07 and the -0.05 of either call's other
+  // price); Bp1 - Sp2 = -0.04 (between -0.05 and -0.03).
+  const Case cases[] = {{"buy of the inner put", 0.28, 0.30}, {"sale of the inner put", 0.23, 0.24}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    strategy_.sh_entrust().clear();
+    Add("C1", "1", "1", 2.5, 0.30, 0.32);
+    Add("P1", "2", "1", 2.5, 0.20, 0.22);
+    Add("C2", "1", "1", 2.6, 0.25, 0.27);
+    Add("P2", "2", "1", 2.6, c.bp2, c.sp2);
+    strategy_.MatchCallToPutList();
+    strategy_.PreventBoxtypeArbitrage(strategy_.sh_entrust());
+    ExpectQuotes("P1", 0.20, 0.22);
+    ExpectQuotes("P2", c.bp2, c.sp2);
+  }
+}
+
+// A put paired with two calls is one record: each guard sees what the
+// previous pair made of it.
+TEST_F(StrategyArbitrageTest, ParityMovesASharedPutForEachPairInTurn) {
+  Add("C1", "1", "1", 2.5, 0.30, 0.31);
+  Add("C2", "1", "1", 2.5, 0.32, 0.33);
+  Add("P1", "2", "1", 2.5, 0.05, 0.09);
+  underlying_.SetPrice("C1", 2.7);
+  underlying_.SetPrice("C2", 2.7);
+  strategy_.MatchCallToPutList();
+  const CodeTextMap pairs = {{"C1", "P1"}, {"C2", "P1"}};
+  ASSERT_EQ(pairs, strategy_.call_put());
+  strategy_.PreventParityArbitrage(strategy_.sh_entrust());
+  // C1 lifts the sale to 0.10, then C2 to 0.12.
+  ExpectQuotes("P1", 0.05, 0.12);
+  EXPECT_EQ(1, capture_.RecordsWith(" 平价套利之后 Bc=0.3Sc=0.31Bp=0.05Sp=0.1K=2.5S=2.7"));
+  EXPECT_EQ(1, capture_.RecordsWith(" 平价套利之前 Bc=0.32Sc=0.33Bp=0.05Sp=0.1K=2.5S=2.7"));
+}
+
+TEST_F(StrategyArbitrageTest, BoxSeesTheSharedPutAsTheFirstPairLeftIt) {
+  // Exact binary fractions, so the second comparison meets its bound
+  // exactly.  C1 outer, C2 inner: Bp - Sp = -0.125 > Sc1 - Bc2 = -0.25, so
+  // the shared put's sale becomes Bc2 + Bp - Sc1 = 0.375.  C2 outer, C1
+  // inner: Sp - Bp = 0.25 is not below Bc2 - Sc1 = 0.25, so its buy stays
+  // (a guard working on the put as it was would see 0.125 and lower it).
+  Add("C1", "1", "1", 2.5, 0.1875, 0.25);
+  Add("C2", "1", "1", 2.5, 0.5, 0.625);
+  Add("P1", "2", "1", 2.5, 0.125, 0.25);
+  strategy_.MatchCallToPutList();
+  strategy_.PreventBoxtypeArbitrage(strategy_.sh_entrust());
+  ExpectQuotes("P1", 0.125, 0.375);
+  ExpectQuotes("C1", 0.1875, 0.25);
+  ExpectQuotes("C2", 0.5, 0.625);
+}
+
 TEST_F(StrategyArbitrageTest, FuturesSchemesRevalidateOnlyTheShanghaiList) {
   Add("C1", "1", "1", 2.5, 0.30004, 0.31);
   const OptionInfo option = MakeOption("Z1", "(", "1", "1", 2.5, 1.0, 0.0001);
