@@ -150,21 +150,28 @@ int CPacker::SetValue(int column, const char* text) {
   return SetValue(column, text, clipped);
 }
 
+// The largest header (kMaxColumns names of kMaxNameLength bytes) and the
+// largest row (kMaxFields values of kMaxValueLength bytes) stay below the
+// largest 3-digit length, so neither length can overflow and no length
+// needs checking when the text is packed.
+static_assert(kFixedHeaderBytes + CPacker::kMaxColumns * (1 + CPacker::kMaxNameLength + 1) <=
+                  kPackedMax3Digits,
+              "the largest header must fit its 3-digit length");
+static_assert(kRowLengthDigits + 1 +
+                      static_cast<long long>(CPacker::kMaxFields) *
+                          (kValueLengthDigits + CPacker::kMaxValueLength + 1) <=
+                  kPackedMax3Digits,
+              "the largest row must fit its 3-digit length");
+
 long long CPacker::PackedLength() const {
-  const long long header = HeaderBytes();
-  if (header > kPackedMax3Digits) return kResultFailed;
-  long long total = header;
-  for (const Row& row : rows_) {
-    const long long bytes = RowBytes(row);
-    if (bytes > kPackedMax3Digits) return kResultFailed;
-    total += bytes;
-  }
+  long long total = HeaderBytes();
+  for (const Row& row : rows_) total += RowBytes(row);
   return total + 1;
 }
 
 long long CPacker::Pack(char* out, std::size_t capacity) const {
   const long long total = PackedLength();
-  if (total < 0 || out == nullptr || static_cast<unsigned long long>(total) > capacity) {
+  if (out == nullptr || static_cast<unsigned long long>(total) > capacity) {
     return kResultFailed;
   }
   const long long header = HeaderBytes();
@@ -204,7 +211,6 @@ long long CPacker::Pack(char* out, std::size_t capacity) const {
 
 std::string CPacker::Pack() const {
   const long long total = PackedLength();
-  if (total < 0) return std::string();
   std::string text(static_cast<std::size_t>(total), '\0');
   if (Pack(&text[0], text.size()) != total) return std::string();
   return text;

@@ -60,13 +60,15 @@ class CPacker {
   // The same with a NUL-terminated text (null counts as empty).
   int SetValue(int column, const char* text);
 
-  // The byte length of the packed text including its final 0x00, or -1
-  // when the header or a row is too long for its 3-digit length.
+  // The byte length of the packed text including its final 0x00.  The
+  // header and every row always fit their 3-digit lengths: the limits on
+  // names, columns, fields and values above keep them below it (checked
+  // when this is compiled).
   long long PackedLength() const;
 
   // Writes the packed text with its final 0x00 into `out`.  Returns the
-  // number of bytes written, or -1 when PackedLength() is -1 or greater than
-  // `capacity`.
+  // number of bytes written, or -1 when `out` is null or PackedLength() is
+  // greater than `capacity`.
   long long Pack(char* out, std::size_t capacity) const;
 
   // The packed text (with its final 0x00 as the string's last byte), or an
