@@ -68,25 +68,22 @@ bool CMainProcess::RefuseParamOutOfRange() {
   SchemeParamTexts texts;
   texts.startText = m_hasStartText ? m_startText.c_str() : nullptr;
   texts.basicParam = m_pSchemaParam->GetParam(kBasicParamName);
-  switch (m_baseParam->iRunStrategy) {
-    case kRunStrategyGather:
-      texts.strategyName = kGatherStrategyName;
-      texts.strategyText = m_baseParam->szGatherParam;
-      break;
-    case kRunStrategyPriceModify:
-      texts.strategyName = kPriceModifyName;
-      texts.strategyText = m_baseParam->szPriceModifyParam;
-      break;
-    case kRunStrategyRatioModify:
-      texts.strategyName = kRatioModifyName;
-      texts.strategyText = m_baseParam->szRatioModifyParam;
-      break;
-    case kRunStrategyAnswerRequests:
-      texts.strategyName = kRespRatioModifyName;
-      texts.strategyText = m_baseParam->szRespRatioModifyParam;
-      break;
-    default:
-      break;  // no strategy quotes: no strategy text is read
+  // The strategy text a run strategy reads; any other run strategy quotes
+  // with none.
+  const struct {
+    int runStrategy;
+    const char* name;
+    std::string BaseParam::*text;
+  } kStrategyTexts[] = {
+      {kRunStrategyGather, kGatherStrategyName, &BaseParam::szGatherParam},
+      {kRunStrategyPriceModify, kPriceModifyName, &BaseParam::szPriceModifyParam},
+      {kRunStrategyRatioModify, kRatioModifyName, &BaseParam::szRatioModifyParam},
+      {kRunStrategyAnswerRequests, kRespRatioModifyName, &BaseParam::szRespRatioModifyParam},
+  };
+  for (const auto& strategy : kStrategyTexts) {
+    if (strategy.runStrategy != m_baseParam->iRunStrategy) continue;
+    texts.strategyName = strategy.name;
+    texts.strategyText = (*m_baseParam).*strategy.text;
   }
   ParamRangeFault fault;
   if (!FindParamRangeFault(texts, m_baseParam->szMarketNo, &fault)) return false;
