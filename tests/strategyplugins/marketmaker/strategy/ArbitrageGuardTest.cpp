@@ -241,6 +241,30 @@ TEST_F(StrategyArbitrageTest, BoxLeavesPutsBetweenTheCallsBuyAndSaleBounds) {
   }
 }
 
+// The same with one put shared by two calls of one strike (the guard then
+// reads the put's buy and sale from one record): Sp - Bp = 0.125 is not
+// below Bc1 - Sc2 (0 in the first case), and Bp - Sp = -0.125 not above
+// Sc1 - Bc2 (0.0625 in the second), while either call's other price would
+// move it.  Binary fractions keep every bound exact.
+TEST_F(StrategyArbitrageTest, BoxLeavesASharedPutBetweenTheBounds) {
+  struct Case {
+    const char* name;
+    double bc1, sc1, bc2, sc2;
+  };
+  const Case cases[] = {{"buy of the put", 0.5, 0.75, 0.4375, 0.5},
+                        {"sale of the put", 0.25, 0.5, 0.4375, 0.5625}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    strategy_.sh_entrust().clear();
+    Add("C1", "1", "1", 2.5, c.bc1, c.sc1);
+    Add("C2", "1", "1", 2.5, c.bc2, c.sc2);
+    Add("P1", "2", "1", 2.5, 0.25, 0.375);
+    strategy_.MatchCallToPutList();
+    strategy_.PreventBoxtypeArbitrage(strategy_.sh_entrust());
+    ExpectQuotes("P1", 0.25, 0.375);
+  }
+}
+
 // A put paired with two calls is one record: each guard sees what the
 // previous pair made of it.
 TEST_F(StrategyArbitrageTest, ParityMovesASharedPutForEachPairInTurn) {
