@@ -20,8 +20,6 @@ const char kTraceUpLimit[] = "涨停价:";
 const char kTraceDownLimit[] = "跌停价";
 const char kTraceBuyBelowDown[] = "委托买价低于跌停价, 使用跌停价委托";
 const char kTraceSaleAboveUp[] = "委托卖价超过涨停价，使用涨停价委托";
-const char kTraceBuyAboveUp[] = "委托买价超过涨停价，使用涨停价委托";
-const char kTraceSaleBelowDown[] = "委托卖价低于跌停价，使用跌停价委托";
 const char kTraceCrossed[] = "买价大于等于卖价";
 const char kTraceSpread[] = "当前买卖价差";
 const char kTraceMaxSpread[] = "最大买卖价差";
@@ -94,33 +92,12 @@ int CStrategyBase::ValidatePrice(double& dSalePrice, double& dBuyPrice, const st
     dSalePrice = option->en_uplimited_price;
     LOG_DEBUG << kTraceSaleAboveUp;
   }
-  // Either quote outside the day's limits would be refused by the exchange
-  // ("委托价格超出当日涨跌停价格"): a buy above the limit-up price and a sale
-  // below the limit-down price are brought inside too.  A sale at or below
-  // 0 is no price at all (a missing quote): it stays, and the order is not
-  // placed.
-  if (PriceGreater(dBuyPrice, option->en_uplimited_price)) {
-    dBuyPrice = option->en_uplimited_price;
-    LOG_DEBUG << kTraceBuyAboveUp;
-  }
-  if (PriceGreater(dSalePrice, 0.0) && PriceLess(dSalePrice, option->en_downlimited_price)) {
-    dSalePrice = option->en_downlimited_price;
-    LOG_DEBUG << kTraceSaleBelowDown;
-  }
   const double maxSpread = GetMaxSpread(option->c_month_type, dBuyPrice);
   // Measured before the crossing is undone: a crossed pair is never capped.
   const double spread = dSalePrice - dBuyPrice;
   const double interval = TickByRuleA(*option, *m_baseParam);
   if (PriceGreaterOrEqual(dBuyPrice, dSalePrice)) {
-    if (PriceGreaterOrEqual(dSalePrice, option->en_downlimited_price) &&
-        PriceLess(dSalePrice - interval, option->en_downlimited_price)) {
-      // A buy one tick below a sale at the limit-down price would pass
-      // that limit: the pair opens upwards instead.
-      dBuyPrice = dSalePrice;
-      dSalePrice = dBuyPrice + interval;
-    } else {
-      dBuyPrice = dSalePrice - interval;
-    }
+    UncrossInsideLimits(*option, interval, dBuyPrice, dSalePrice);
     LOG_DEBUG << kTraceCrossed;
   }
   LOG_DEBUG << kTraceSpread << spread << kTraceMaxSpread << maxSpread;
@@ -170,4 +147,31 @@ void CStrategyBase::PreventExecution(double& dBuyPrice, double& dSalePrice,
   const double interval = option != nullptr ? TickByRuleA(*option, *m_baseParam) : 0.0;
   if (PriceGreaterOrEqual(dBuyPrice, ask1)) dBuyPrice = ask1 - kExecutionTicks * interval;
   if (PriceLessOrEqual(dSalePrice, bid1)) dSalePrice = bid1 + kExecutionTicks * interval;
+}
+
+namespace {
+
+const char kTraceSaleBelowDown[] = "委托卖价低于跌停价，使用跌停价委托";
+
+}  // namespace
+
+// A buy above the limit-up price needs nothing here: the sale is at most
+// the limit-up price, so the buy ends below it.  A sale below the limit-down
+// price always comes crossed (the buy was raised to that price), and both
+// would be refused by the exchange ("委托价格超出当日涨跌停价格").  A sale
+// at or below 0 is no price at all (a missing quote): it is left, and the
+// order is not placed.
+void CStrategyBase::UncrossInsideLimits(const OptionInfo& option, double interval,
+                                        double& dBuyPrice, double& dSalePrice) {
+  const double down = option.en_downlimited_price;
+  if (PriceGreater(dSalePrice, 0.0) && PriceLess(dSalePrice, down)) {
+    dSalePrice = down;
+    LOG_DEBUG << kTraceSaleBelowDown;
+  }
+  if (PriceGreaterOrEqual(dSalePrice, down) && PriceLess(dSalePrice - interval, down)) {
+    dBuyPrice = dSalePrice;
+    dSalePrice = dBuyPrice + interval;
+  } else {
+    dBuyPrice = dSalePrice - interval;
+  }
 }

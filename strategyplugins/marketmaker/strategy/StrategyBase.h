@@ -216,6 +216,13 @@ class CStrategyBase {
   EntrustSequenceMap m_mapSiSeqEntrust;
 
  private:
+  // Undoes a crossed pair of `option` (buy >= sale) inside the day's
+  // limits: a positive sale below the limit-down price is raised to it, and
+  // the buy goes one tick (`interval`) below the sale, or, where that would
+  // pass the limit-down price, the sale one tick above the buy.
+  void UncrossInsideLimits(const OptionInfo& option, double interval, double& dBuyPrice,
+                           double& dSalePrice);
+
   IQuoteSource* m_pQuoteSource;                 // m_pMarketData unless replaced
   CDbUnderlyingPriceSource* m_pDbUnderlying;    // owned
   IUnderlyingPriceSource* m_pUnderlyingSource;  // m_pDbUnderlying unless replaced

@@ -175,12 +175,10 @@ TEST_F(StrategyPricingTest, LimitMessagesAreTraced) {
   EXPECT_EQ(1, capture_.RecordsWith("委托卖价超过涨停价，使用涨停价委托"));
   EXPECT_EQ(0, capture_.RecordsWith("买价大于等于卖价"));
   EXPECT_EQ(1, capture_.RecordsWith(" before 委托买价格:0.048委托卖价格:3.1涨停价:3跌停价0.05"));
-  EXPECT_EQ(0, capture_.RecordsWith("委托买价超过涨停价，使用涨停价委托"));
   EXPECT_EQ(0, capture_.RecordsWith("委托卖价低于跌停价，使用跌停价委托"));
   double highBuy = 3.2;
   double lowSale = 0.01;
   strategy_.ValidatePrice(lowSale, highBuy, code);
-  EXPECT_EQ(1, capture_.RecordsWith("委托买价超过涨停价，使用涨停价委托"));
   EXPECT_EQ(1, capture_.RecordsWith("委托卖价低于跌停价，使用跌停价委托"));
 }
 
