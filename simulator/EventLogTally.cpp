@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "eventlog/EventLogMessages.h"
+
 namespace sim {
 namespace {
 
@@ -59,11 +61,24 @@ void NoteTaskState(const std::string& message, std::set<int>* started, std::set<
 
 }  // namespace
 
-void TypeCounts::Add(char type) {
+const char kRoutineNoQuoteRequest[] = "no quote request pending";
+
+bool IsRoutineEntry(char type, const std::string& title, const std::string& message) {
+  // The quote-request scheme writes a failure entry at every order step that
+  // finds no request to answer: the normal state of a quiet market.
+  const std::string text = kTextNoQuoteRequests;
+  return type == '3' && title == kTitleEntrustInfo && message.size() >= text.size() &&
+         message.compare(message.size() - text.size(), text.size(), text) == 0;
+}
+
+void TypeCounts::Add(char type, bool routine_entry) {
   switch (type) {
     case '1': ++success; break;
     case '2': ++warning; break;
-    case '3': ++failure; break;
+    case '3':
+      ++failure;
+      if (routine_entry) ++routine;
+      break;
     default: ++other;
   }
 }
@@ -83,8 +98,9 @@ void EventLogTally::AddLine(const std::string& line) {
     NoteTaskState(fields[kMessage], &started_handles_, &refused_handles_);
     return;
   }
-  plugin_.Add(type);
-  by_handle_[handle].Add(type);
+  const bool routine = IsRoutineEntry(type, fields[kTitle], fields[kMessage]);
+  plugin_.Add(type, routine);
+  by_handle_[handle].Add(type, routine);
   ++by_title_[{type, fields[kTitle]}];
 }
 

@@ -2,7 +2,9 @@
 //   <local time>\t<host handle>\t<task name>\t<type>\t<title>\t<message>
 // Types: '1' success or progress, '2' warning, '3' failure; any other type
 // is counted as "other".  Entries of the host itself (handle 0) are kept
-// apart from the plug-in's.
+// apart from the plug-in's.  Some failures by type are routine in fact
+// (the quote-request scheme finding no request pending): they are counted
+// as failures and, apart, as routine.
 #ifndef SIMULATOR_EVENTLOGTALLY_H_
 #define SIMULATOR_EVENTLOGTALLY_H_
 
@@ -18,9 +20,18 @@ struct TypeCounts {
   int warning = 0;  // '2'
   int failure = 0;  // '3'
   int other = 0;
+  int routine = 0;  // of the failures, those that are routine in fact
   int total() const { return success + warning + failure + other; }
-  void Add(char type);
+  int alarms() const { return failure - routine; }
+  void Add(char type, bool routine_entry = false);
 };
+
+// What a routine failure entry means, as the summary names it.
+extern const char kRoutineNoQuoteRequest[];
+
+// True when an entry of `type`, `title` and `message` (GBK) is a failure
+// by type but routine in fact.
+bool IsRoutineEntry(char type, const std::string& title, const std::string& message);
 
 class EventLogTally {
  public:

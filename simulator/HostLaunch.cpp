@@ -1,5 +1,6 @@
 #include "HostLaunch.h"
 
+#include "OracleHome.h"
 #include "os/RunFiles.h"
 #include "platform/environment.h"
 #include "platform/file_system.h"
@@ -13,6 +14,8 @@ namespace {
 
 const char kLibraryPathVariable[] = "LD_LIBRARY_PATH";
 const char kOracleHomeVariable[] = "ORACLE_HOME";
+const char kPathVariable[] = "PATH";
+const char kWinePathVariable[] = "WINEPATH";
 // The Windows C runtime reads a TZ of its own form; Linux's would give
 // it another time zone than the machine's, which Wine passes on.
 const char kTimeZoneVariable[] = "TZ";
@@ -47,7 +50,7 @@ HostLaunch::~HostLaunch() { Finish(); }
 
 bool HostLaunch::Prepare(const std::string& oracle_home, std::string* error) {
   oracle_home_ = oracle_home;
-  if (!MakeFolders(oracle_home_, true, error)) return false;
+  if (!LayOutOracleHome(oracle_home_, error)) return false;
   if (parts_.target == RunTarget::kLinux) return true;
   prefix_.reset(new WinePrefix);
   return InstallWindowsProgram(parts_.windows, platform::JoinPath(folder_, kWindowsProgramFolder),
@@ -63,7 +66,7 @@ std::string HostLaunch::HostPath(const std::string& path) const {
 
 ChildSpec HostLaunch::Spec(const HostCommand& command) const {
   ChildSpec spec;
-  const std::vector<std::string> options = {
+  std::vector<std::string> options = {
       "--workdir",     HostPath(command.workdir),
       "--plugin",      HostPath(plugin_),
       "--cycles",      std::to_string(command.cycles),
@@ -72,12 +75,16 @@ ChildSpec HostLaunch::Spec(const HostCommand& command) const {
       "--terminal-encoding",
       HostConsoleEncoding(parts_.target, host::TerminalEncoding()),
       HostPath(command.host_config)};
+  if (command.force) options.insert(options.begin(), "--force");
   if (parts_.target == RunTarget::kWindows && prefix_) {
     std::vector<std::string> arguments = {platform::JoinPath(
         platform::JoinPath(folder_, kWindowsProgramFolder), kWindowsHostFile)};
     arguments.insert(arguments.end(), options.begin(), options.end());
     spec.argv = prefix_->WineCommand(arguments);
     spec.environment = prefix_->Environment();
+    // The plug-in asks sqlplus for the client's version through cmd.exe;
+    // Wine puts WINEPATH's folders before the system's.
+    spec.environment.push_back({kWinePathVariable, HostPath(OracleBinFolder(oracle_home_))});
     spec.removed_environment = {kTimeZoneVariable};
   } else {
     spec.argv = {tools_.host};
@@ -88,8 +95,15 @@ ChildSpec HostLaunch::Spec(const HostCommand& command) const {
       library_path += ":" + inherited;
     }
     // The plug-in looks for an Oracle client under ORACLE_HOME and may copy
-    // files there: a run keeps to a folder of its own.
-    spec.environment = {{kLibraryPathVariable, library_path}, {kOracleHomeVariable, oracle_home_}};
+    // files there: a run keeps to a folder of its own.  It asks the sqlplus
+    // on the PATH for the client's version, as on the desk.
+    std::string path = OracleBinFolder(oracle_home_);
+    if (platform::ReadEnvironmentVariable(kPathVariable, &inherited) && !inherited.empty()) {
+      path += ":" + inherited;
+    }
+    spec.environment = {{kLibraryPathVariable, library_path},
+                        {kOracleHomeVariable, oracle_home_},
+                        {kPathVariable, path}};
   }
   spec.working_directory = command.workdir;
   spec.output_file = command.console_file;

@@ -34,6 +34,7 @@ struct HostCommand {
   int cycles = 0;
   int period_ms = 1000;
   std::string console_file;
+  bool force = false;       // start even when the host's check finds faults
 };
 
 // The encoding the host of `target` writes its console output in, for a

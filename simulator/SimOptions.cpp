@@ -3,10 +3,13 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "shared/CommandLine.h"
+
 namespace sim {
 
 const char kSimUsage[] =
     "usage: vexa-simulator [options]\n"
+    "       vexa-simulator --check [--host-config FILE]\n"
     "Rehearses a trading day: seeds a trading database for today, starts the\n"
     "market-data server and the host with the market-making plug-in and its\n"
     "schemes, shows the progress and ends with a summary.\n"
@@ -24,8 +27,16 @@ const char kSimUsage[] =
     "                     the host and plug-in of this target; windows runs the\n"
     "                     cross build's vexa-host.exe and DLL under Wine (default:\n"
     "                     windows for a --plugin FILE.dll, else linux)\n"
-    "  --help             this text\n"
-    "Ctrl-C stops the run; the summary is printed all the same.\n";
+    "  --check            check the schemes of the run (the shipped ones, or those\n"
+    "                     of --host-config) as vexa-host --check does, and stop:\n"
+    "                     exit 0 when clean, 1 when a fault was found\n"
+    "  --force            run even when that check finds faults (by default a\n"
+    "                     run does not start then)\n"
+    "  -h, --help         this text\n"
+    "  --version          the program's version\n"
+    "Ctrl-C stops the run; the summary is printed all the same.\n"
+    "Exit status: 0 the run completed; 1 it could not be set up, or the check\n"
+    "found a fault; 2 a usage error; 3 the run did not complete; 130 Ctrl-C.\n";
 
 const char kTargetLinux[] = "linux";
 const char kTargetWindows[] = "windows";
@@ -48,13 +59,30 @@ bool ParseSimOptions(int argc, const char* const* argv, SimOptions* options, std
   bool has_seconds = false, has_cycles = false;
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
-    if (option == "--help" || option == "-h") {
+    if (cli::IsHelpOption(option)) {
       options->help = true;
       return true;
     }
+    if (cli::IsVersionOption(option)) {
+      options->version = true;
+      return true;
+    }
+    if (option == "--check" || option == "--force") {
+      (option == "--check" ? parsed.check_only : parsed.force) = true;
+      continue;
+    }
+    static const char* const kValueOptions[] = {"--seconds",  "--cycles",      "--period-ms",
+                                                "--workdir",  "--host-config", "--database",
+                                                "--plugin",   "--target"};
+    bool known = false;
+    for (const char* name : kValueOptions) known = known || option == name;
+    if (!known) {
+      *error = option.compare(0, 1, "-") == 0 ? cli::UnknownOption(option)
+                                              : "unexpected argument '" + option + "'";
+      return false;
+    }
     if (i + 1 >= argc) {
-      *error = option.compare(0, 2, "--") == 0 ? "option " + option + " needs a value"
-                                               : "unknown argument '" + option + "'";
+      *error = "option " + option + " needs a value";
       return false;
     }
     const std::string value = argv[++i];
@@ -97,9 +125,6 @@ bool ParseSimOptions(int argc, const char* const* argv, SimOptions* options, std
                             : option == "--database"    ? &parsed.database
                                                         : &parsed.plugin;
       *target = value;
-    } else {
-      *error = "unknown option " + option;
-      return false;
     }
   }
   if (has_seconds && has_cycles) {

@@ -2,7 +2,9 @@
 //
 //   vexa-simulator [--seconds N | --cycles N] [--period-ms N]
 //                  [--workdir DIR] [--host-config FILE] [--database FILE]
-//                  [--plugin FILE] [--help]
+//                  [--plugin FILE] [--force]
+//   vexa-simulator --check [--host-config FILE]
+//   vexa-simulator -h | --help | --version
 #ifndef SIMULATOR_SIMOPTIONS_H_
 #define SIMULATOR_SIMOPTIONS_H_
 
@@ -19,6 +21,9 @@ constexpr int kMaxPeriodMs = 600000;
 
 struct SimOptions {
   bool help = false;
+  bool version = false;
+  bool check_only = false;     // --check: check the run's schemes and stop
+  bool force = false;  // run even when the check finds faults
   int seconds = kDefaultSeconds;  // used when cycles is 0
   int cycles = 0;                 // per scheme; 0: run for `seconds`
   int period_ms = kDefaultPeriodMs;

@@ -19,11 +19,13 @@
 #include "RunParts.h"
 #include "RunSecrets.h"
 #include "RunSummary.h"
+#include "SchemeCheck.h"
 #include "SchemeInfo.h"
 #include "ShippedSchemes.h"
 #include "SqliteFile.h"
 #include "SummaryReport.h"
 #include "WriteFailures.h"
+#include "check/CheckReport.h"
 #include "config/HostConfig.h"
 #include "os/ChildProcess.h"
 #include "os/RunFiles.h"
@@ -83,8 +85,9 @@ bool ShippedHostConfig(const HostRunSettings& settings, std::string* text,
 std::string HostExitMeaning(int code) {
   switch (code) {
     case 0: return "the run completed";
-    case 1: return "bad command line";
-    case 2: return "bad configuration, working directory or event-log file";
+    case 1: return "bad configuration, a fault found by its check, or a working directory or "
+                   "event-log file that cannot be used";
+    case 2: return "bad command line";
     case 3: return "the plug-in library or one of its exports is missing";
     case 4: return "the plug-in misused the host's objects or left message objects undestroyed";
     case 5: return "the run completed, but event-log entries could not be written to its file";
@@ -206,6 +209,17 @@ int Simulation::Run() {
     err_("vexa-simulator: " + message + "\n");
     return status;
   };
+
+  // The schemes' check first: nothing is created when it finds a fault.
+  const std::vector<host::check::Finding> findings = CheckRunSchemes(options_.host_config);
+  if (!findings.empty()) {
+    err_(host::check::FormatCheckReport(CheckedSchemesName(options_.host_config), findings));
+    if (!options_.force) {
+      return fail(kExitSetup,
+                  "not started: mend the faults above, or give --force to run all "
+                  "the same");
+    }
+  }
 
   // Every part first: nothing is created or started when one is missing.
   std::string error;
@@ -348,6 +362,8 @@ int Simulation::Run() {
   command.cycles = planned_cycles;
   command.period_ms = period_ms;
   command.console_file = in_folder(kHostConsoleFile);
+  // The simulator's own check has run; the host repeats it.
+  command.force = options_.force;
   const ChildSpec host_spec = launch.Spec(command);
   // The market opens before the host starts: its first quotes and quote
   // request stand at the first cycle of either target's host, however long

@@ -21,9 +21,11 @@ namespace sim {
 
 // Exit statuses of vexa-simulator.
 constexpr int kExitOk = 0;
-constexpr int kExitUsage = 1;
-// A part is missing or the run could not be set up (nothing was left running).
-constexpr int kExitSetup = 2;
+// A part is missing, the run's schemes have faults, or the run could not be
+// set up (nothing was left running).
+constexpr int kExitSetup = 1;
+// The command line is wrong.
+constexpr int kExitUsage = 2;
 // The run took place but did not complete: the host failed, misused
 // objects, or had to be stopped at the time limit.
 constexpr int kExitRunFailed = 3;

@@ -26,6 +26,10 @@ std::string Counts(const TypeCounts& counts) {
                      std::to_string(counts.success) + ", '2' warning " +
                      std::to_string(counts.warning) + ", '3' failure " +
                      std::to_string(counts.failure);
+  if (counts.routine > 0) {
+    text += " (alarms " + std::to_string(counts.alarms()) + ", routine " +
+            std::to_string(counts.routine) + ": " + kRoutineNoQuoteRequest + ")";
+  }
   if (counts.other > 0) text += ", other types " + std::to_string(counts.other);
   return text;
 }
@@ -54,7 +58,9 @@ void AppendOrders(const SchemeSummary& summary, std::string* out) {
   std::string account = "combination " + summary.scheme.combi + " on " +
                         MarketName(summary.scheme.market);
   if (!summary.shares_account_with.empty()) {
-    account += ", shared with scheme " + JoinIds(summary.shares_account_with);
+    std::vector<int> sharing = summary.shares_account_with;
+    sharing.insert(sharing.begin(), summary.scheme.scheme_id);
+    account += ", shared by schemes " + JoinIds(sharing);
   }
   *out += "    orders of the account (" + account + "): placed " +
           std::to_string(orders.placed) + ", refused " + std::to_string(orders.refused) +
@@ -101,8 +107,22 @@ void AppendScheme(const RunReport& report, const SchemeSummary& summary,
             std::to_string(summary.options);
     if (summary.options_on < summary.options) *out += " (the plug-in switched options off)";
     *out += "\n";
-    AppendOrders(summary, out);
-    AppendPositions(summary, display, out);
+    // An account that schemes share is shown once, under the first of them.
+    int shown_under = 0;
+    for (const SchemeSummary& other : report.schemes) {
+      if (&other == &summary) break;
+      for (const int id : summary.shares_account_with) {
+        if (other.scheme.scheme_id == id && shown_under == 0) shown_under = id;
+      }
+    }
+    if (shown_under != 0) {
+      *out += "    orders and positions: those of scheme " + std::to_string(shown_under) +
+              " above (the same account, combination " + scheme.combi + " on " +
+              MarketName(scheme.market) + ")\n";
+    } else {
+      AppendOrders(summary, out);
+      AppendPositions(summary, display, out);
+    }
     if (scheme.run_strategy == 4 || summary.quote_requests > 0) {
       *out += "    quote requests answered: " + std::to_string(summary.requests_answered) +
               " of " + std::to_string(summary.quote_requests) + "\n";

@@ -4,10 +4,14 @@
 #include <exception>
 #include <string>
 
+#include "SchemeCheck.h"
 #include "Simulation.h"
 #include "SimOptions.h"
 #include "ToolPaths.h"
+#include "check/CheckReport.h"
 #include "os/StopSignal.h"
+#include "shared/CommandLine.h"
+#include "text/TextEncoding.h"
 
 namespace {
 
@@ -33,6 +37,17 @@ int main(int argc, char** argv) {
   if (options.help) {
     WriteOut(sim::kSimUsage);
     return sim::kExitOk;
+  }
+  if (options.version) {
+    WriteOut(cli::VersionText("vexa-simulator"));
+    return sim::kExitOk;
+  }
+  if (options.check_only) {
+    const auto findings = sim::CheckRunSchemes(options.host_config);
+    WriteOut(host::ConvertTextForDisplay(
+        host::check::FormatCheckReport(sim::CheckedSchemesName(options.host_config), findings),
+        host::kUtf8Encoding, host::TerminalEncoding()));
+    return findings.empty() ? host::check::kCheckClean : host::check::kCheckFaults;
   }
   sim::InstallStopSignals();
   try {

@@ -22,6 +22,10 @@ bool IsEmptyFolder(const std::string& path);
 bool WritePrivateFile(const std::string& path, const std::string& content,
                       std::string* error);
 
+// As WritePrivateFile, and the file may be run by its owner (a script).
+bool WritePrivateProgram(const std::string& path, const std::string& content,
+                         std::string* error);
+
 // The names of the entries of the folder `path` (no "." and ".."), sorted.
 std::vector<std::string> ListFolder(const std::string& path);
 

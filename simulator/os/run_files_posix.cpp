@@ -80,6 +80,16 @@ bool WritePrivateFile(const std::string& path, const std::string& content, std::
   return true;
 }
 
+bool WritePrivateProgram(const std::string& path, const std::string& content,
+                         std::string* error) {
+  if (!WritePrivateFile(path, content, error)) return false;
+  if (::chmod(path.c_str(), 0700) != 0) {
+    *error = "cannot make " + path + " executable: " + std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
 std::vector<std::string> ListFolder(const std::string& path) {
   std::vector<std::string> names;
   DIR* folder = ::opendir(path.c_str());

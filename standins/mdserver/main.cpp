@@ -14,7 +14,8 @@
 // and is never printed.  Once listening, the server prints
 // "vexa-mdserver listening on HOST:PORT" on standard output.  It stops on
 // SIGINT or SIGTERM (and, with --exit-on-stdin-eof, when standard input
-// closes) and then exits with 0; a bad option or file gives 2.
+// closes) and then exits with 0; a bad option gives 2, a file it cannot
+// use or an address it cannot listen on 1.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,6 +27,8 @@
 #include "feed/QuoteFeed.h"
 #include "os/ServerOs.h"
 #include "platform/environment.h"
+#include "platform/file_system.h"
+#include "shared/CommandLine.h"
 #include "server/MdServer.h"
 
 namespace {
@@ -33,8 +36,33 @@ namespace {
 const char kDefaultPasswordVariable[] = "VEXA_MDSERVER_PASSWORD";
 // TPINIT holds the password in 32 bytes with its NUL.
 const std::size_t kMaxPasswordLength = 31;
-const int kExitUsage = 2;
-const int kExitRuntime = 1;
+const int kExitUsage = cli::kExitUsage;
+const int kExitRuntime = cli::kExitFailure;
+const char kProgramName[] = "vexa-mdserver";
+// Parsed, with nothing else to do: --help or --version was given.
+const int kArgumentsDone = -1;
+
+const char kUsage[] =
+    "usage: vexa-mdserver [options]\n"
+    "Serves market data (HQTRAN_BATCH) to the Tuxedo client stand-in: from a\n"
+    "simulated feed, or from the quotes of a trading database.\n"
+    "  --host ADDR           the address to listen on (default 127.0.0.1)\n"
+    "  --port N              the port, 0 for any free one (default 0)\n"
+    "  --seed N              the simulated feed's seed (default 1)\n"
+    "  --instruments FILE    the simulated feed's instruments (default: built in)\n"
+    "  --database FILE       serve the quotes of table tmarketquote of this trading\n"
+    "                        database instead of a feed (an existing file, opened\n"
+    "                        read-only; not with --seed or --instruments)\n"
+    "  --password-file FILE  read the application password from FILE\n"
+    "  --password-env NAME   read it from the environment variable NAME (default\n"
+    "                        VEXA_MDSERVER_PASSWORD)\n"
+    "  --delay-ms N          answer each request N ms late (default 0)\n"
+    "  --max-clients N       clients served at once, 1-1024 (default 64)\n"
+    "  --exit-on-stdin-eof   stop when standard input closes\n"
+    "  -h, --help            this text\n"
+    "  --version             the program's version\n"
+    "Exit status: 0 stopped by a signal; 1 a file it cannot use or an address it\n"
+    "cannot listen on; 2 a usage error.\n";
 
 struct Arguments {
   mdserver::ServerOptions server;
@@ -48,14 +76,13 @@ struct Arguments {
 };
 
 int Usage(const char* problem) {
-  std::fprintf(stderr,
-               "vexa-mdserver: %s\n"
-               "usage: vexa-mdserver [--host ADDR] [--port N]\n"
-               "       [--seed N] [--instruments FILE] | [--database FILE]\n"
-               "       [--password-file FILE] [--password-env NAME] [--delay-ms N]\n"
-               "       [--max-clients N] [--exit-on-stdin-eof]\n",
-               problem);
+  std::fprintf(stderr, "%s: %s\n%s", kProgramName, problem, kUsage);
   return kExitUsage;
+}
+
+int Failure(const std::string& problem) {
+  std::fprintf(stderr, "%s: %s\n", kProgramName, problem.c_str());
+  return kExitRuntime;
 }
 
 bool ParseInt(const char* text, long min, long max, long* value) {
@@ -96,8 +123,21 @@ int ParseArguments(int argc, char** argv, Arguments* out) {
       out->exit_on_stdin_eof = true;
       continue;
     }
-    if (option == "--help") return Usage("market-data stand-in");
-    if (i + 1 >= argc) return Usage(("missing value of " + option).c_str());
+    if (cli::IsHelpOption(option)) {
+      std::fputs(kUsage, stdout);
+      return kArgumentsDone;
+    }
+    if (cli::IsVersionOption(option)) {
+      std::fputs(cli::VersionText(kProgramName).c_str(), stdout);
+      return kArgumentsDone;
+    }
+    static const char* const kValueOptions[] = {"--host", "--port", "--seed", "--instruments",
+                                                "--database", "--password-file",
+                                                "--password-env", "--delay-ms", "--max-clients"};
+    bool known = false;
+    for (const char* name : kValueOptions) known = known || option == name;
+    if (!known) return Usage(cli::UnknownOption(option).c_str());
+    if (i + 1 >= argc) return Usage(("option " + option + " needs a value").c_str());
     const char* value = argv[++i];
     long number = 0;
     if (option == "--host") {
@@ -140,24 +180,29 @@ int ParseArguments(int argc, char** argv, Arguments* out) {
 int main(int argc, char** argv) {
   Arguments arguments;
   const int parsed = ParseArguments(argc, argv, &arguments);
+  if (parsed == kArgumentsDone) return 0;
   if (parsed != 0) return parsed;
 
   std::string error;
-  if (!ReadPassword(arguments, &arguments.server.password, &error)) return Usage(error.c_str());
+  if (!ReadPassword(arguments, &arguments.server.password, &error)) return Failure(error);
 
   std::vector<mdserver::Instrument> instruments;
   if (!arguments.database_file.empty()) {
+    // The server opens it read-only at each request: a missing file would
+    // be served as a market with no quotes.
+    if (!platform::FileExists(arguments.database_file)) {
+      return Failure("the trading database " + arguments.database_file + " does not exist");
+    }
     arguments.server.quote_database = arguments.database_file;
   } else if (arguments.instruments_file.empty()) {
     instruments = mdserver::DefaultInstruments();
   } else if (!mdserver::LoadInstrumentFile(arguments.instruments_file, &instruments, &error)) {
-    return Usage(error.c_str());
+    return Failure(error);
   }
 
   const std::intptr_t stop_handle = mdserver::InstallStopSignals();
   if (stop_handle < 0) {
-    std::fprintf(stderr, "vexa-mdserver: cannot install the stop signals\n");
-    return kExitRuntime;
+    return Failure("cannot install the stop signals");
   }
   // No feed when the database is served.
   std::unique_ptr<mdserver::QuoteFeed> feed;

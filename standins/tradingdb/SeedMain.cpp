@@ -2,6 +2,7 @@
 // SeedOptions.h and DemoDay.h).
 #include <cstdio>
 
+#include "shared/CommandLine.h"
 #include "tradingdb/DemoDay.h"
 #include "tradingdb/SeedOptions.h"
 
@@ -11,17 +12,21 @@ int main(int argc, char** argv) {
   qrydll::Outcome parsed = tradingdb::ParseSeedArguments(argc, argv, &options, &help);
   if (help) {
     std::fputs(tradingdb::kSeedUsage, stdout);
-    return 0;
+    return cli::kExitOk;
+  }
+  if (parsed.ok() && options.version) {
+    std::fputs(cli::VersionText("vexa-seed").c_str(), stdout);
+    return cli::kExitOk;
   }
   if (!parsed.ok()) {
     std::fprintf(stderr, "vexa-seed: %s\n%s", parsed.message.c_str(), tradingdb::kSeedUsage);
-    return 2;
+    return cli::kExitUsage;
   }
   std::string summary;
   qrydll::Outcome seeded = tradingdb::SeedDemoDay(options, &summary);
   if (!seeded.ok()) {
     std::fprintf(stderr, "vexa-seed: %s\n", seeded.message.c_str());
-    return 1;
+    return cli::kExitFailure;
   }
   std::printf("vexa-seed: %s\n", summary.c_str());
   return 0;

@@ -12,8 +12,22 @@ const char kSeedUsage[] =
     "usage: vexa-seed --db PATH [--date YYYYMMDD] [--user U --password-env VAR]\n"
     "                 [--privileged-user U (--privileged-password-cipher HEX |\n"
     "                  --privileged-password-env VAR)] [--cipher-key KEY] [--replace]\n"
+    "       vexa-seed -h | --help | --version\n"
     "Builds a new demo trading day in the SQLite file PATH.  Passwords are read\n"
-    "from the environment variables named, never from the command line.\n";
+    "from the environment variables named, never from the command line.\n"
+    "  --db PATH                       the new file (required)\n"
+    "  --date YYYYMMDD                 the trading day (default: today)\n"
+    "  --user U                        the limited database account (default: none)\n"
+    "  --password-env VAR              the variable holding U's password\n"
+    "  --privileged-user U             the privileged account (default: none)\n"
+    "  --privileged-password-cipher HEX  its password as stored, 32 hex digits\n"
+    "  --privileged-password-env VAR   or the variable holding it in plain text\n"
+    "  --cipher-key KEY                the key of that cipher (default: the\n"
+    "                                  installation's default key)\n"
+    "  --replace                       replace an existing file (default: refuse)\n"
+    "  -h, --help                      this text\n"
+    "  --version                       the program's version\n"
+    "Exit status: 0 seeded; 1 the file could not be written; 2 a usage error.\n";
 
 namespace {
 
@@ -63,10 +77,20 @@ qrydll::Outcome ParseSeedArguments(int argc, const char* const* argv, SeedOption
       *help = true;
       return qrydll::Outcome::Success();
     }
+    if (argument == "--version") {
+      options->version = true;
+      return qrydll::Outcome::Success();
+    }
     if (argument == "--replace") {
       parsed.replace = true;
       continue;
     }
+    static const char* const kValueOptions[] = {
+        "--db", "--date", "--user", "--password-env", "--privileged-user",
+        "--privileged-password-cipher", "--privileged-password-env", "--cipher-key"};
+    bool takes_value = false;
+    for (const char* name : kValueOptions) takes_value = takes_value || argument == name;
+    if (!takes_value) return Refuse("unknown option " + argument);
     if (i + 1 >= argc || argv[i + 1] == nullptr) return Refuse(argument + " needs a value");
     const std::string value = argv[++i];
     if (argument == "--date") {

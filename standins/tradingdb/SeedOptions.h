@@ -23,6 +23,7 @@ struct SeedOptions {
   std::string privileged_password;     // plain; enciphered when no cipher is given
   std::string cipher_key;              // empty: the installation's default key
   bool replace = false;                // replace an existing file
+  bool version = false;                // --version: print the version only
 };
 
 // The usage text.

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "EventLogTally.h"
+#include "SummaryReport.h"
+#include "eventlog/EventLogMessages.h"
 #include "tests/simulator/SimTestSupport.h"
 
 namespace {
@@ -46,6 +48,40 @@ TEST(SimulatorEventLogTally, CountsByTypeHandleAndTitleAsTheFileGrows) {
   EXPECT_EQ(1, tally.skipped_lines());
   EXPECT_EQ(std::set<int>{11}, tally.started_handles());
   EXPECT_EQ(std::set<int>{12}, tally.refused_handles());
+}
+
+// The quote-request scheme's "no request pending" entry is a failure by
+// type and routine in fact; every other failure stays an alarm.
+TEST(SimulatorEventLogTally, CountsRoutineFailuresApartFromAlarms) {
+  const std::string no_request = std::string("方案序号：704，") + kTextNoQuoteRequests;
+  const struct {
+    char type;
+    std::string title;
+    std::string message;
+    bool routine;
+  } cases[] = {
+      {'3', kTitleEntrustInfo, no_request, true},
+      {'3', kTitleEntrustInfo, std::string("方案序号：704，") + kTextAllOptionsAtLimit, false},
+      {'1', kTitleEntrustInfo, no_request, false},
+      {'3', kTitleQueryError, no_request, false},
+  };
+  sim::EventLogTally tally;
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.routine, sim::IsRoutineEntry(c.type, c.title, c.message)) << c.message;
+    tally.AddLine("2026-12-22 10:00:00.000\t7704\tT\t" + std::string(1, c.type) + "\t" +
+                  c.title + "\t" + c.message);
+  }
+  EXPECT_EQ(3, tally.plugin().failure);
+  EXPECT_EQ(1, tally.plugin().routine);
+  EXPECT_EQ(2, tally.plugin().alarms());
+  EXPECT_EQ(1, tally.by_handle().at(7704).routine);
+
+  sim::RunReport report;
+  report.events = tally;
+  const std::string summary = sim::FormatSummary(report, [](const std::string& t) { return t; });
+  EXPECT_NE(std::string::npos,
+            summary.find("'3' failure 3 (alarms 2, routine 1: no quote request pending)"))
+      << summary;
 }
 
 }  // namespace

@@ -54,7 +54,9 @@ TEST(SimulatorHostExamples, TheExamplesTradeTheDemoDaysAccounts) {
     ASSERT_TRUE(host::LoadHostConfig(std::string(HOST_EXAMPLES_DIR) + "/" + example.first,
                                      &config, &config_error))
         << config_error.ToString();
-    EXPECT_NE(std::string::npos, config.database.find("demo-day.db")) << config.database;
+    // The run names the database (--database), so that it writes only into
+    // its own folder.
+    EXPECT_TRUE(config.database.empty()) << config.database;
     ASSERT_FALSE(config.schemes.empty());
     for (const host::SchemeConfig& scheme : config.schemes) {
       // run strategy | ... | shareholder 4 | seat 5 | market 6 | ... | fund 9 | asset 10 |

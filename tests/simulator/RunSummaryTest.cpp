@@ -167,7 +167,15 @@ TEST_F(SimulatorRunSummary, TheReportHasItsSectionsAndSaysSoWhenNoOrderWasPlaced
     EXPECT_NE(std::string::npos, text.find(heading)) << heading;
   }
   EXPECT_EQ(std::string::npos, text.find(sim::kNoOrdersLine));
-  EXPECT_NE(std::string::npos, text.find("shared with scheme 201"));
+  // The account schemes 203 and 201 share is shown once, naming both.
+  EXPECT_NE(std::string::npos, text.find("shared by schemes 203, 201)")) << text;
+  EXPECT_NE(std::string::npos,
+            text.find("orders and positions: those of scheme 203 above (the same account"))
+      << text;
+  const std::size_t first = text.find("orders of the account (combination 1002");
+  ASSERT_NE(std::string::npos, first) << text;
+  EXPECT_EQ(std::string::npos, text.find("orders of the account (combination 1002", first + 1))
+      << text;
   EXPECT_NE(std::string::npos, text.find("R_O1: long 30 (+10), short 10\n")) << text;
   EXPECT_NE(std::string::npos, text.find("quote requests answered: 1 of 2"));
   EXPECT_NE(std::string::npos, text.find("options switched on: 1 of 2 (the plug-in switched"));

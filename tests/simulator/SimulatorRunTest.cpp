@@ -15,6 +15,7 @@
 #include "ShippedSchemes.h"
 #include "Simulation.h"
 #include "SmallFileSystem.h"
+#include "dbclient/DbClientMessages.h"
 #include "SummaryReport.h"
 #include "os/ChildProcess.h"
 #include "os/RunFiles.h"
@@ -109,6 +110,14 @@ TEST(SimulatorRun, AShortRunOfTheShippedSchemesEndsWithItsSummary) {
   EXPECT_TRUE(std::regex_search(config, std::regex("<password>[0-9A-F]{32}</password>")))
       << config;
   EXPECT_NE(std::string::npos, simtest::ReadFile(folder + "/log/host-events.log").find("started"));
+  // The run's Oracle client answers its version as the desk's does: the
+  // plug-in's logs carry no version alarm that the layout would cause.
+  std::string logs;
+  for (const std::string& name : sim::ListFolder(folder + "/log")) {
+    if (name.compare(0, 15, "CVexaMakeMarket") == 0) logs += simtest::ReadFile(folder + "/log/" + name);
+  }
+  EXPECT_NE(std::string::npos, logs.find(kMsgVersionsMatch)) << "the versions were compared";
+  EXPECT_EQ(std::string::npos, logs.find(kMsgVersionsDiffer));
   // The host's order and cancel services work on the run's database, and
   // the market ran beside it: fill passes and a quote request at least.
   EXPECT_NE(std::string::npos,
@@ -236,7 +245,7 @@ TEST(SimulatorRun, AMissingPluginLibraryIsNamedAndNothingStarts) {
   const std::string base = simtest::NewTempFolder("noplugin");
   const Outcome outcome = RunSimulator(
       {"--workdir", base + "/run", "--cycles", "3", "--plugin", base + "/libmissing.so"});
-  EXPECT_EQ(2, outcome.exit_code);
+  EXPECT_EQ(sim::kExitSetup, outcome.exit_code);
   EXPECT_NE(std::string::npos, outcome.output.find("the plug-in library " + base +
                                                    "/libmissing.so is missing: it has not been built"))
       << outcome.output;
@@ -266,7 +275,7 @@ TEST(SimulatorRun, APluginOfTheWrongKindIsRefusedWithTheReasonAndNothingStarts) 
     std::vector<std::string> args = {"--workdir", base + "/run", "--cycles", "1"};
     args.insert(args.end(), c.args.begin(), c.args.end());
     const Outcome outcome = RunSimulator(args);
-    EXPECT_EQ(2, outcome.exit_code) << outcome.output;
+    EXPECT_EQ(sim::kExitSetup, outcome.exit_code) << outcome.output;
     EXPECT_NE(std::string::npos, outcome.output.find(c.says)) << outcome.output;
     EXPECT_FALSE(sim::IsFolder(base + "/run")) << outcome.output;
     EXPECT_TRUE(ChildPids(outcome.output).empty()) << outcome.output;
@@ -301,16 +310,42 @@ TEST(SimulatorRun, AHostThatRefusesToRunHasItsReasonShown) {
       << err;
 }
 
+TEST(SimulatorRun, TheCheckPassesTheShippedSchemesAndAFaultStopsTheRunBeforeItStarts) {
+  Outcome outcome = RunSimulator({"--check"});
+  EXPECT_EQ(0, outcome.exit_code) << outcome.output;
+  EXPECT_NE(std::string::npos, outcome.output.find("shipped schemes: no fault found"))
+      << outcome.output;
+
+  const std::string base = simtest::NewTempFolder("checkfault");
+  std::string scheme = sim::ShippedSchemes()[0].text;
+  for (std::size_t at; (at = scheme.find("BuyModify>")) != std::string::npos;) {
+    scheme.replace(at, 10, "BuyModfy>");
+  }
+  std::string error;
+  ASSERT_TRUE(sim::WritePrivateFile(base + "/host.ini", scheme, &error)) << error;
+  outcome = RunSimulator({"--check", "--host-config", base + "/host.ini"});
+  EXPECT_EQ(1, outcome.exit_code) << outcome.output;
+  EXPECT_NE(std::string::npos,
+            outcome.output.find("unknown tag <BuyModfy> in PriceModify: did you mean BuyModify?"))
+      << outcome.output;
+
+  outcome = RunSimulator(
+      {"--workdir", base + "/run", "--cycles", "1", "--host-config", base + "/host.ini"});
+  EXPECT_EQ(sim::kExitSetup, outcome.exit_code) << outcome.output;
+  EXPECT_NE(std::string::npos, outcome.output.find("not started")) << outcome.output;
+  EXPECT_FALSE(sim::IsFolder(base + "/run")) << "no run folder for a run that cannot start";
+}
+
 TEST(SimulatorRun, BadLinesAndAnOldRunFolderAreRefused) {
   Outcome outcome = RunSimulator({"--cycles", "3", "--seconds", "3"});
-  EXPECT_EQ(1, outcome.exit_code);
+  EXPECT_EQ(sim::kExitUsage, outcome.exit_code);
   EXPECT_NE(std::string::npos, outcome.output.find("not both")) << outcome.output;
 
   const std::string base = simtest::NewTempFolder("oldrun");
   std::string error;
   ASSERT_TRUE(sim::WritePrivateFile(base + "/keep.txt", "an earlier run", &error)) << error;
   outcome = RunSimulator({"--workdir", base, "--cycles", "1"});
-  EXPECT_EQ(2, outcome.exit_code);
+  EXPECT_EQ(sim::kExitSetup, outcome.exit_code);
   EXPECT_NE(std::string::npos, outcome.output.find("is not empty")) << outcome.output;
   EXPECT_EQ("an earlier run", simtest::ReadFile(base + "/keep.txt"));
 

@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "crypto/PasswordCipher.h"
+#include "shared/CommandLine.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ const char kOptionHelpShort[] = "-h";
 const char kUsage[] =
     "Usage: vexa-password encrypt [--key KEY]\n"
     "       vexa-password decrypt [--key KEY]\n"
-    "       vexa-password --help\n"
+    "       vexa-password -h | --help | --version\n"
     "\n"
     "encrypt    reads a password (at most 16 bytes) as one line of standard\n"
     "           input and prints its cipher text, the 32 upper-case\n"
@@ -42,7 +43,7 @@ const char kNoCommand[] = "no command given: use encrypt or decrypt";
 const char kUnknownCommand[] =
     "unknown command: use encrypt or decrypt (the password is read from "
     "standard input, never from the command line)";
-const char kUnknownOption[] = "unknown option: ";
+
 const char kUnexpectedArgument[] =
     "unexpected argument on the command line (the password is read from "
     "standard input, never from the command line)";
@@ -67,7 +68,7 @@ const char kCipherPrompt[] = "Cipher text (not shown): ";
 // and dropped, so the text is only reported as too long.
 constexpr std::size_t kMaxLineLength = 1024;
 
-enum class Command { kNone, kEncrypt, kDecrypt, kHelp };
+enum class Command { kNone, kEncrypt, kDecrypt, kHelp, kVersion };
 
 struct Invocation {
   Command command = Command::kNone;
@@ -103,6 +104,10 @@ int ParseArguments(const std::vector<std::string>& arguments,
       invocation->command = Command::kHelp;
       return kPasswordToolOk;
     }
+    if (cli::IsVersionOption(argument)) {
+      invocation->command = Command::kVersion;
+      return kPasswordToolOk;
+    }
     if (argument == kOptionKey) {
       if (i + 1 >= arguments.size()) {
         return ReportUsageError(errors, kKeyWithoutValue);
@@ -120,8 +125,8 @@ int ParseArguments(const std::vector<std::string>& arguments,
       continue;
     } else if (StartsWith(argument, "-")) {
       // An option's value ("--password=...") is not repeated either.
-      return ReportUsageError(
-          errors, kUnknownOption + argument.substr(0, argument.find('=')));
+      return ReportUsageError(errors,
+                              cli::UnknownOption(argument.substr(0, argument.find('='))));
     } else if (invocation->command == Command::kNone) {
       return ReportUsageError(errors, kUnknownCommand);
     } else {
@@ -204,8 +209,9 @@ int RunPasswordTool(const std::vector<std::string>& arguments,
   Invocation invocation;
   const int parsed = ParseArguments(arguments, &invocation, errors);
   if (parsed != kPasswordToolOk) return parsed;
-  if (invocation.command == Command::kHelp) {
-    output << kUsage;
+  if (invocation.command == Command::kHelp || invocation.command == Command::kVersion) {
+    output << (invocation.command == Command::kHelp ? std::string(kUsage)
+                                                     : cli::VersionText(kProgramName));
     return output.flush() ? kPasswordToolOk : kPasswordToolBadInput;
   }
   // An empty key text means the default key, as in if-config.xml.

@@ -189,6 +189,7 @@ bool ReadHostSection(SectionReader& reader, const std::string& base, HostConfig*
   if (const IniEntry* e = reader.Find(kDatabaseKey)) {
     if (e->value.empty()) return reader.Fail(e->line, "'database' is empty");
     config->database = ResolveConfigPath(base, e->value);
+    config->database_line = e->line;
   }
   if (const IniEntry* e = reader.Find(kWarningNotionalKey)) {
     char* end = nullptr;
@@ -273,7 +274,13 @@ bool ReadSchemeSection(SectionReader& reader, const IniSection& section,
   if (start_text != nullptr && !reader.GbkText(kStartParamsKey, &scheme->start_params)) {
     return false;
   }
+  if (start_text != nullptr) scheme->start_params_line = start_text->line;
+  if (const IniEntry* result = reader.Find(kParameterResultKey)) {
+    scheme->parameter_result_line = result->line;
+  }
   if (start_file != nullptr) {
+    scheme->start_params_line = start_file->line;
+    scheme->start_params_path = ResolveConfigPath(base, start_file->value);
     if (!ReadTextFile(reader, *start_file, base, &scheme->start_params)) return false;
     // The file's final line break is not part of the text.
     while (!scheme->start_params.empty() &&
@@ -288,6 +295,7 @@ bool ReadSchemeSection(SectionReader& reader, const IniSection& section,
   for (const IniEntry& entry : section.entries) {
     if (entry.key == kErrorCodeKey || entry.key == kErrorMsgKey) {
       has_values = true;
+      scheme->value_lines[entry.key] = entry.line;
     } else if (StartsWith(entry.key, kGeneralPrefix)) {
       has_values = true;
       std::string name = entry.key.substr(std::char_traits<char>::length(kGeneralPrefix));
@@ -297,6 +305,7 @@ bool ReadSchemeSection(SectionReader& reader, const IniSection& section,
       std::string value;
       if (!reader.ToGbk(entry.line, entry.value, entry.key, &value)) return false;
       values.general.emplace_back(name, value);
+      scheme->value_lines[entry.key] = entry.line;
       if (name == hostapi::kGeneralSchemaId) has_schema_id = true;
     } else if (StartsWith(entry.key, kStrategyPrefix)) {
       has_values = true;
@@ -307,6 +316,7 @@ bool ReadSchemeSection(SectionReader& reader, const IniSection& section,
       std::string value;
       if (!reader.ToGbk(entry.line, entry.value, entry.key, &value)) return false;
       values.strategy.emplace_back(name, value);
+      scheme->value_lines[entry.key] = entry.line;
     }
   }
   if (const IniEntry* file = reader.Find(kParameterFileKey)) {
@@ -315,6 +325,8 @@ bool ReadSchemeSection(SectionReader& reader, const IniSection& section,
                          "'parameter_file' and parameter values (error_code, error_msg, "
                          "general.*, strategy.*) exclude each other");
     }
+    scheme->parameter_line = file->line;
+    scheme->parameter_path = ResolveConfigPath(base, file->value);
     return ReadTextFile(reader, *file, base, &scheme->parameter_document);
   }
   if (!reader.Integer(kErrorCodeKey, &values.error_code)) return false;

@@ -6,6 +6,7 @@
 #ifndef STANDINS_HOST_CONFIG_HOSTCONFIG_H_
 #define STANDINS_HOST_CONFIG_HOSTCONFIG_H_
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,13 @@ struct SchemeConfig {
   std::string start_params;        // GBK
   std::string parameter_document;  // GBK, read from a file or built
   int parameter_result = 0;        // what PvGetSchemaParameter returns
+  // Where the values were written, so that a check can name the line.
+  int start_params_line = 0;       // line of start_params or start_params_file
+  std::string start_params_path;   // the start_params_file read; "" = this file
+  int parameter_result_line = 0;   // 0 when not given
+  std::string parameter_path;      // the parameter_file read; "" = built here
+  int parameter_line = 0;          // line of parameter_file, when given
+  std::map<std::string, int> value_lines;  // "general.X", "strategy.X", "error_code"
 };
 
 struct MessageConfig {
@@ -62,6 +70,7 @@ struct HostConfig {
   // The SQLite trading database of the order and cancel services (resolved
   // like plugin_path); "" = none, those services refuse every call.
   std::string database;
+  int database_line = 0;    // line of 'database', 0 when not given
   // An order leg above this notional (price x amount x multiple) is
   // accepted with the warning flag; 0 = no warnings.
   double warning_notional = 0.0;

@@ -5,11 +5,11 @@
 namespace host {
 
 constexpr int kExitOk = 0;
+// The configuration is wrong or its check found a fault (the messages name
+// file and line), or the working directory or event-log file cannot be used.
+constexpr int kExitConfig = 1;
 // The command line is wrong.
-constexpr int kExitUsage = 1;
-// The configuration is wrong (the message names file and line), or the
-// working directory or event-log file cannot be used.
-constexpr int kExitConfig = 2;
+constexpr int kExitUsage = 2;
 // The plug-in library or one of its exports is missing.
 constexpr int kExitPlugin = 3;
 // The run completed, but the plug-in misused the host's objects or left

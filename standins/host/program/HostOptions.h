@@ -1,13 +1,16 @@
 // The host program's command line:
 //
 //   vexa-host [options] CONFIG
+//   vexa-host --check CONFIG    checks the configuration and its schemes only
 //     --workdir DIR             the host's working directory (if-config.xml, log/)
 //     --plugin PATH             the plug-in library
 //     --cycles N                cycles per scheme (0: until Ctrl-C)
 //     --period-ms N             milliseconds between two cycles
 //     --threads MODE            per-scheme | single
 //     --event-log FILE          event-log file (relative to the working directory)
+//     --database FILE           the trading database of the host's services
 //     --terminal-encoding NAME  encoding of the terminal (default: the locale's)
+//     --force                   start even when the check finds faults
 //
 // An option given on the command line replaces the configuration's value.
 #ifndef STANDINS_HOST_PROGRAM_HOSTOPTIONS_H_
@@ -22,8 +25,13 @@ namespace host {
 struct HostOptions {
   std::string config_path;
   bool help = false;
+  bool version = false;
+  bool check_only = false;     // --check: report the check's findings and stop
+  bool force = false;  // run even when the check finds faults
   bool has_workdir = false, has_plugin = false, has_cycles = false;
   bool has_period = false, has_threads = false, has_event_log = false;
+  bool has_database = false;
+  std::string database;
   std::string workdir;
   std::string plugin;
   int cycles = 0;

@@ -3,7 +3,10 @@
 // HostOptions.h for the command line and examples/ for configurations.
 #include <cstdio>
 #include <string>
+#include <vector>
 
+#include "check/CheckReport.h"
+#include "check/ConfigCheck.h"
 #include "config/HostConfig.h"
 #include "platform/file_system.h"
 #include "platform/file_write.h"
@@ -12,6 +15,7 @@
 #include "program/HostOptions.h"
 #include "program/HostSession.h"
 #include "program/HostSystem.h"
+#include "shared/CommandLine.h"
 #include "text/TextEncoding.h"
 
 namespace {
@@ -38,6 +42,12 @@ void WriteToTerminal(const std::string& line) {
   std::fflush(stdout);
 }
 
+void WriteTo(std::FILE* stream, const std::string& utf8, const std::string& encoding) {
+  const std::string text = host::ConvertTextForDisplay(utf8, host::kUtf8Encoding, encoding);
+  std::fwrite(text.data(), 1, text.size(), stream);
+  std::fflush(stream);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -51,12 +61,31 @@ int main(int argc, char** argv) {
     std::fputs(host::HostUsage(), stdout);
     return host::kExitOk;
   }
+  if (options.version) {
+    std::fputs(cli::VersionText(kProgramName).c_str(), stdout);
+    return host::kExitOk;
+  }
+  std::string encoding = options.terminal_encoding.empty() ? host::TerminalEncoding()
+                                                           : options.terminal_encoding;
   host::HostConfig config;
   host::ConfigError config_error;
   if (!host::LoadHostConfig(options.config_path, &config, &config_error)) {
     return Fail(host::kExitConfig, config_error.ToString());
   }
   host::ApplyHostOptions(options, &config);
+  const std::vector<host::check::Finding> findings = host::check::CheckHostConfig(config);
+  if (options.check_only) {
+    WriteTo(stdout, host::check::FormatCheckReport(config.file, findings), encoding);
+    return findings.empty() ? host::check::kCheckClean : host::check::kCheckFaults;
+  }
+  if (!findings.empty()) {
+    WriteTo(stderr, host::check::FormatCheckReport(config.file, findings), encoding);
+    if (!options.force) {
+      return Fail(host::kExitConfig,
+                  "not started: mend the faults above, or give --force to start "
+                  "all the same");
+    }
+  }
   if (config.plugin_path.empty()) {
     return Fail(host::kExitConfig, config.file +
                                        ": no plug-in library: set 'plugin' in [host] "
@@ -75,8 +104,6 @@ int main(int argc, char** argv) {
     return Fail(host::kExitConfig, "cannot create the folder '" +
                                        platform::JoinPath(config.workdir, kLogFolder) + "'");
   }
-  std::string encoding = options.terminal_encoding.empty() ? host::TerminalEncoding()
-                                                           : options.terminal_encoding;
   host::HostSession session(config, encoding, WriteToTerminal);
   if (!session.event_log()->OpenFile(config.event_log, &error)) {
     return Fail(host::kExitConfig, error);

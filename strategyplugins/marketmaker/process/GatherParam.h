@@ -4,6 +4,8 @@
 #ifndef STRATEGYPLUGINS_MARKETMAKER_PROCESS_GATHERPARAM_H_
 #define STRATEGYPLUGINS_MARKETMAKER_PROCESS_GATHERPARAM_H_
 
+#include <string>
+
 #include "params/ParamLimits.h"
 
 // The values of EntrustModel.
@@ -32,5 +34,10 @@ struct GatherParam {
   int SaleAmount = 0;
   int SaleDir = 0;         // 1: always open; otherwise close when the position allows
 };
+
+// Reads the eight fields of `text` into `param`, the ratios divided by 100
+// (percent in the text, fractions in the record).  A missing tag leaves its
+// field as it was (the reader prints the tag it missed).  REQUIRES: param.
+void ReadGatherParam(const std::string& text, GatherParam* param);
 
 #endif  // STRATEGYPLUGINS_MARKETMAKER_PROCESS_GATHERPARAM_H_

@@ -3,15 +3,7 @@
 #include <string>
 
 #include "common/ResultCodes.h"
-#include "params/ParamTextReader.h"
 #include "strategy/StrategyCodes.h"
-
-namespace {
-
-// Percent in the parameter text, a fraction in the record.
-constexpr double kPercent = 100.0;
-
-}  // namespace
 
 CGatherProcess::CGatherProcess()
     : m_bEntrusted(false), m_pGatherParam(new GatherParam()) {}
@@ -29,18 +21,7 @@ int CGatherProcess::GetEntrustInParam(hostapi::IMessage* request) {
 }
 
 int CGatherProcess::InitStrategy() {
-  ParamTextReader reader(m_baseParam->szGatherParam.c_str());
-  GatherParam& param = *m_pGatherParam;
-  reader.GetInt(&param.RefrencePrice, kGatherTagRefrencePrice);
-  reader.GetInt(&param.EntrustModel, kGatherTagEntrustModel);
-  reader.GetDouble(&param.BuyRatio, kGatherTagBuyRatio);
-  reader.GetInt(&param.BuyAmount, kGatherTagBuyAmount);
-  reader.GetInt(&param.BuyDir, kGatherTagBuyDir);
-  reader.GetDouble(&param.SaleRatio, kGatherTagSaleRatio);
-  reader.GetInt(&param.SaleAmount, kGatherTagSaleAmount);
-  reader.GetInt(&param.SaleDir, kGatherTagSaleDir);
-  param.BuyRatio /= kPercent;
-  param.SaleRatio /= kPercent;
+  ReadGatherParam(m_baseParam->szGatherParam, m_pGatherParam.get());
   m_gatherStrategy.Init(m_baseParam->szGatherParam, m_baseParam, m_pService, m_iHostHandle);
   m_gatherStrategy.SetGatherParam(m_pGatherParam.get());
   return kResultOk;

@@ -33,8 +33,9 @@ class HostProgramTest : public ::testing::Test {
   // another).
   HostRun RunHost(const std::string& config, std::vector<std::string> extra = {}) {
     host_test::WriteFile(dir_ + "/host.ini", config);
+    // The fixture's schemes are not the plug-in's: they start all the same.
     std::vector<std::string> argv = {HOST_PROGRAM_PATH, "--terminal-encoding", "UTF-8",
-                                     "--period-ms", "0"};
+                                     "--period-ms", "0", "--force"};
     if (std::find(extra.begin(), extra.end(), "--plugin") == extra.end()) {
       argv.push_back("--plugin");
       argv.push_back(HOST_FIXTURE_PATH);

@@ -14,7 +14,6 @@
 namespace {
 
 // "行情数据库读取失败", the ErrMsg of a database that cannot be read.
-const char kDatabaseFailure[] = "行情数据库读取失败";
 
 std::string OneCodeRequest(const std::string& code, const char* market) {
   CPacker packer;
@@ -68,18 +67,14 @@ TEST(MdServerDatabaseProcessTest, ServesTheDatabaseAsItStandsAtEachRequest) {
   EXPECT_EQ(server.Stop(), 0);
 }
 
-TEST(MdServerDatabaseProcessTest, AnswersWithAnErrorWhileTheFileIsMissing) {
+TEST(MdServerDatabaseProcessTest, RefusesADatabaseThatDoesNotExist) {
   const std::string path = FreshDatabasePath("server-missing");
   MdServerProcess server;
-  ASSERT_TRUE(server.Start({"--database", path})) << server.output();
-  RawClient client;
-  ASSERT_TRUE(client.Connect(server.port()));
-  ASSERT_EQ(client.Authenticate(MdServerProcess::kPassword), 0);
-  EXPECT_EQ(CallFor(&client, OneCodeRequest("10000001", "1"), kColErrMsg), kDatabaseFailure);
-  EXPECT_FALSE(std::filesystem::exists(path));
-  EXPECT_EQ(server.Stop(), 0);
-  EXPECT_NE(server.output().find("cannot read the quotes of " + path), std::string::npos)
+  EXPECT_FALSE(server.Start({"--database", path}));
+  EXPECT_NE(server.output().find("the trading database " + path + " does not exist"),
+            std::string::npos)
       << server.output();
+  EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 TEST(MdServerDatabaseProcessTest, RefusesTheDatabaseBesideTheFeedOptions) {
@@ -91,7 +86,7 @@ TEST(MdServerDatabaseProcessTest, RefusesTheDatabaseBesideTheFeedOptions) {
       {{"--instruments", "list.csv", "--database", "trading.db"},
        "--database cannot go with --seed or --instruments"},
       {{"--database", ""}, "bad --database"},
-      {{"--database"}, "missing value of --database"},
+      {{"--database"}, "option --database needs a value"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.problem);

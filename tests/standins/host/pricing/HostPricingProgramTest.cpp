@@ -36,7 +36,8 @@ class HostPricingProgramTest : public ::testing::Test {
 
   // Runs the host on host.ini with the fixture plug-in; returns its output.
   std::string RunHost() {
-    std::vector<std::string> argv = {HOST_PROGRAM_PATH, "--terminal-encoding", "UTF-8",
+    std::vector<std::string> argv = {HOST_PROGRAM_PATH, "--force",
+                                     "--terminal-encoding", "UTF-8",
                                      "--period-ms", "0", "--plugin", HOST_FIXTURE_PATH,
                                      dir_ + "/host.ini"};
     std::string output;
@@ -77,9 +78,9 @@ TEST_F(HostPricingProgramTest, PricesFromTheHostsDatabaseWithoutPricingSettings)
 
   const std::string started_in = platform::GetCurrentDirectoryPath();
   ASSERT_TRUE(platform::SetCurrentDirectoryPath(dir_));
-  std::vector<std::string> argv = {HOST_PROGRAM_PATH, "--terminal-encoding", "UTF-8",
-                                   "--period-ms", "0", "--plugin", HOST_FIXTURE_PATH,
-                                   "cfg/host.ini"};
+  std::vector<std::string> argv = {HOST_PROGRAM_PATH, "--force",
+                                   "--terminal-encoding", "UTF-8", "--period-ms", "0",
+                                   "--plugin", HOST_FIXTURE_PATH, "cfg/host.ini"};
   std::string output;
   int exit_code = -1;
   const bool ran = platform::RunAndCaptureOutput(argv, kMaxOutput, &output, &exit_code);

@@ -1,0 +1,24 @@
+// The configuration check (vexa-host --check) of the schemes a run starts:
+// the shipped scheme files one by one, or the host configuration the run
+// was given.
+#ifndef SIMULATOR_SCHEMECHECK_H_
+#define SIMULATOR_SCHEMECHECK_H_
+
+#include <string>
+#include <vector>
+
+#include "check/ConfigCheck.h"
+
+namespace sim {
+
+// The faults of the run's schemes: those of `host_config` ("" = the
+// shipped schemes, each named "schemes/FILE").  The run gives its own
+// trading database, so the configuration's is not held to exist.
+std::vector<host::check::Finding> CheckRunSchemes(const std::string& host_config);
+
+// What the report names: the configuration, or "shipped schemes".
+std::string CheckedSchemesName(const std::string& host_config);
+
+}  // namespace sim
+
+#endif  // SIMULATOR_SCHEMECHECK_H_
