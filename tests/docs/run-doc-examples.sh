@@ -24,6 +24,16 @@ trap 'rm -rf "$scratch"' EXIT
 block_limit=300
 skip_marker="<!-- not run by the examples' test:"
 
+# An example the test runs must neither build (build/ is the build under
+# test) nor install: cmake, apt-get and sudo of its own on the PATH refuse.
+guard="$scratch/guard"
+mkdir -p "$guard"
+for tool in cmake apt-get sudo; do
+  printf '#!/bin/sh\necho "an example run by the test must not run %s" >&2\nexit 1\n' "$tool" \
+    > "$guard/$tool"
+  chmod +x "$guard/$tool"
+done
+
 failed=0
 ran=0
 for doc in "$@"; do
@@ -59,7 +69,8 @@ for doc in "$@"; do
     done
     ln -s "$build_dir" "$top/build"
     ran=$((ran + 1))
-    if (cd "$top" && timeout "$block_limit" bash -e "$block") > "$scratch/output" 2>&1; then
+    if (cd "$top" && PATH="$guard:$PATH" timeout "$block_limit" bash -e "$block") \
+        > "$scratch/output" 2>&1; then
       echo "$doc:$line: ok"
     else
       status=$?

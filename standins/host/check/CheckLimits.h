@@ -21,6 +21,9 @@ inline constexpr MarketLimits kMarketLimits[] = {
     {"7", "financial futures exchange", 20},
 };
 
+// The longest order or cancel interval, in seconds: a day.
+inline constexpr int kLongestIntervalSeconds = 86400;
+
 // Run strategies the plug-in runs (BasicParam field 0).
 inline constexpr int kLowestRunStrategy = 1;
 inline constexpr int kHighestRunStrategy = 4;

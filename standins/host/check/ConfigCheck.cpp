@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <utility>
 
 #include "check/CheckLimits.h"
 #include "check/NearestName.h"
@@ -289,13 +290,17 @@ class SchemeChecker {
       Add(file, line, "run strategy 4 answers quote requests of the financial futures "
                       "exchange (market 7) only, not of market " + param.szMarketNo);
     }
-    if (param.iEntrustInterval < 0) {
-      Add(file, line, "the order interval " + std::to_string(param.iEntrustInterval) +
-                          " s is negative");
-    }
-    if (param.iRevokeInterval < 0) {
-      Add(file, line, "the cancel interval " + std::to_string(param.iRevokeInterval) +
-                          " s is negative");
+    const std::pair<const char*, int> intervals[] = {{"order", param.iEntrustInterval},
+                                                     {"cancel", param.iRevokeInterval}};
+    for (const auto& interval : intervals) {
+      const std::string what =
+          std::string("the ") + interval.first + " interval " + std::to_string(interval.second) + " s";
+      if (interval.second < 0) {
+        Add(file, line, what + " is negative");
+      } else if (interval.second > kLongestIntervalSeconds) {
+        Add(file, line, what + " is longer than a day (" +
+                            std::to_string(kLongestIntervalSeconds) + " s)");
+      }
     }
     if (param.iRunStrategy >= 2 && param.iRunStrategy <= 4 && fields > 3 &&
         (param.iWhenNoPrice < kLowestReferenceType ||
@@ -332,6 +337,14 @@ class SchemeChecker {
                           std::to_string(std::atoi(amount.c_str())));
     } else if (number < 0) {
       Add(file, line, "the minimum answered amount " + Number(number) + " is negative");
+    } else if (const MarketLimits* market =
+                   param == nullptr ? nullptr : FindMarketLimits(param->szMarketNo.c_str())) {
+      if (param->iRunStrategy == 4 && number > market->largest_order) {
+        Add(file, line, "the minimum answered amount " + Number(number) +
+                            " is above the largest order of the " + market->name + " (" +
+                            std::to_string(market->largest_order) +
+                            "): no answer can reach it");
+      }
     }
     if (text.find(kStartSeparator) == std::string::npos) {
       Add(file, line, "the start text has no maximum-spread table after ',': every cap reads "

@@ -160,6 +160,13 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"NegativeInterval",
                   With(kBase, &Scheme::basic, Replace(kBasic, "2|3|9", "2|-5|9")), 6,
                   "the order interval -5 s is negative"},
+        FaultCase{"IntervalLongerThanADay",
+                  With(kBase, &Scheme::basic, Replace(kBasic, "2|3|9", "2|3|90000")), 6,
+                  "the cancel interval 90000 s is longer than a day (86400 s)"},
+        FaultCase{"MinimumAnsweredAmountNoAnswerReaches",
+                  With(kFutures, &Scheme::start, Replace(kStart, "10,", "21,")), 5,
+                  "the minimum answered amount 21 is above the largest order of the financial "
+                  "futures exchange (20)"},
         FaultCase{"NoFallbackPrice",
                   With(kBase, &Scheme::basic, Replace(kBasic, "2|3|9|1|", "2|3|9|0|")), 6,
                   "the when-no-price rule 0 is neither 1"},
