@@ -71,12 +71,8 @@ bool ParseSimOptions(int argc, const char* const* argv, SimOptions* options, std
       (option == "--check" ? parsed.check_only : parsed.force) = true;
       continue;
     }
-    static const char* const kValueOptions[] = {"--seconds",  "--cycles",      "--period-ms",
-                                                "--workdir",  "--host-config", "--database",
-                                                "--plugin",   "--target"};
-    bool known = false;
-    for (const char* name : kValueOptions) known = known || option == name;
-    if (!known) {
+    if (!cli::IsOneOf(option, {"--seconds", "--cycles", "--period-ms", "--workdir",
+                               "--host-config", "--database", "--plugin", "--target"})) {
       *error = option.compare(0, 1, "-") == 0 ? cli::UnknownOption(option)
                                               : "unexpected argument '" + option + "'";
       return false;

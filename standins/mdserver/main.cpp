@@ -131,12 +131,11 @@ int ParseArguments(int argc, char** argv, Arguments* out) {
       std::fputs(cli::VersionText(kProgramName).c_str(), stdout);
       return kArgumentsDone;
     }
-    static const char* const kValueOptions[] = {"--host", "--port", "--seed", "--instruments",
-                                                "--database", "--password-file",
-                                                "--password-env", "--delay-ms", "--max-clients"};
-    bool known = false;
-    for (const char* name : kValueOptions) known = known || option == name;
-    if (!known) return Usage(cli::UnknownOption(option).c_str());
+    if (!cli::IsOneOf(option, {"--host", "--port", "--seed", "--instruments", "--database",
+                               "--password-file", "--password-env", "--delay-ms",
+                               "--max-clients"})) {
+      return Usage(cli::UnknownOption(option).c_str());
+    }
     if (i + 1 >= argc) return Usage(("option " + option + " needs a value").c_str());
     const char* value = argv[++i];
     long number = 0;

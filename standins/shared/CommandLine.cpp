@@ -14,6 +14,13 @@ std::string VersionText(const char* program) {
 
 std::string UnknownOption(const std::string& option) { return "unknown option " + option; }
 
+bool IsOneOf(const std::string& argument, std::initializer_list<const char*> names) {
+  for (const char* name : names) {
+    if (argument == name) return true;
+  }
+  return false;
+}
+
 bool IsHelpOption(const std::string& argument) {
   return argument == "-h" || argument == "--help";
 }

@@ -6,6 +6,7 @@
 #ifndef STANDINS_SHARED_COMMANDLINE_H_
 #define STANDINS_SHARED_COMMANDLINE_H_
 
+#include <initializer_list>
 #include <string>
 
 namespace cli {
@@ -22,6 +23,9 @@ std::string VersionText(const char* program);
 
 // "unknown option OPTION".
 std::string UnknownOption(const std::string& option);
+
+// True when `argument` is one of `names` (e.g. the options that take a value).
+bool IsOneOf(const std::string& argument, std::initializer_list<const char*> names);
 
 bool IsHelpOption(const std::string& argument);     // -h or --help
 bool IsVersionOption(const std::string& argument);  // --version

@@ -5,6 +5,7 @@
 
 #include "platform/environment.h"
 #include "qrydll/CivilTime.h"
+#include "shared/CommandLine.h"
 
 namespace tradingdb {
 
@@ -85,12 +86,11 @@ qrydll::Outcome ParseSeedArguments(int argc, const char* const* argv, SeedOption
       parsed.replace = true;
       continue;
     }
-    static const char* const kValueOptions[] = {
-        "--db", "--date", "--user", "--password-env", "--privileged-user",
-        "--privileged-password-cipher", "--privileged-password-env", "--cipher-key"};
-    bool takes_value = false;
-    for (const char* name : kValueOptions) takes_value = takes_value || argument == name;
-    if (!takes_value) return Refuse("unknown option " + argument);
+    if (!cli::IsOneOf(argument, {"--db", "--date", "--user", "--password-env",
+                                 "--privileged-user", "--privileged-password-cipher",
+                                 "--privileged-password-env", "--cipher-key"})) {
+      return Refuse(cli::UnknownOption(argument));
+    }
     if (i + 1 >= argc || argv[i + 1] == nullptr) return Refuse(argument + " needs a value");
     const std::string value = argv[++i];
     if (argument == "--date") {

@@ -85,12 +85,8 @@ bool ParseHostOptions(int argc, const char* const* argv, HostOptions* options,
       options->force = true;
       continue;
     }
-    static const char* const kValueOptions[] = {"--workdir", "--plugin", "--cycles",
-                                                "--period-ms", "--threads", "--event-log",
-                                                "--database", "--terminal-encoding"};
-    bool known = false;
-    for (const char* option : kValueOptions) known = known || arg == option;
-    if (!known) {
+    if (!cli::IsOneOf(arg, {"--workdir", "--plugin", "--cycles", "--period-ms", "--threads",
+                            "--event-log", "--database", "--terminal-encoding"})) {
       *error = cli::UnknownOption(arg);
       return false;
     }
