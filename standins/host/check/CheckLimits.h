@@ -1,28 +1,27 @@
-// The limits the configuration check holds scheme parameters to, in one
-// table: what each exchange accepts in one order, and the values each
-// choice parameter of the plug-in reads.  When the plug-in keeps a table of
-// its own limits, this one is meant to give way to it.
+// The values the configuration check holds the plug-in's choice
+// parameters to, in one table, beside the plug-in's own ranges of its
+// intervals and amounts (params/ParamLimits.h).
 #ifndef STANDINS_HOST_CHECK_CHECKLIMITS_H_
 #define STANDINS_HOST_CHECK_CHECKLIMITS_H_
+
+#include <string>
 
 namespace host {
 namespace check {
 
-// An exchange a scheme can order on.
-struct MarketLimits {
+// The exchanges a scheme can order on, by the names the check gives them.
+// Their largest orders and the longest interval are the plug-in's own
+// (params/ParamLimits.h: LargestOrderAmount, kLongestIntervalSeconds).
+struct MarketName {
   const char* market_no;  // BasicParam field 6
   const char* name;
-  int largest_order;      // contracts in one limit order
 };
 
-inline constexpr MarketLimits kMarketLimits[] = {
-    {"1", "Shanghai stock exchange", 50},
-    {"2", "Shenzhen stock exchange", 50},
-    {"7", "financial futures exchange", 20},
+inline constexpr MarketName kMarketNames[] = {
+    {"1", "Shanghai stock exchange"},
+    {"2", "Shenzhen stock exchange"},
+    {"7", "financial futures exchange"},
 };
-
-// The longest order or cancel interval, in seconds: a day.
-inline constexpr int kLongestIntervalSeconds = 86400;
 
 // Run strategies the plug-in runs (BasicParam field 0).
 inline constexpr int kLowestRunStrategy = 1;
@@ -48,14 +47,11 @@ inline constexpr double kBuyFractionCeiling = 1.0;
 // Tolerance of price comparisons, as the plug-in's.
 inline constexpr double kPriceTolerance = 1e-9;
 
-// The limits of `market_no`, or null for a market the plug-in does not
+// The name of `market_no`, or null for a market the plug-in does not
 // order on.
-inline const MarketLimits* FindMarketLimits(const char* market_no) {
-  for (const MarketLimits& limits : kMarketLimits) {
-    const char* a = limits.market_no;
-    const char* b = market_no;
-    while (*a != '\0' && *a == *b) ++a, ++b;
-    if (*a == '\0' && *b == '\0') return &limits;
+inline const char* FindMarketName(const std::string& market_no) {
+  for (const MarketName& market : kMarketNames) {
+    if (market_no == market.market_no) return market.name;
   }
   return nullptr;
 }

@@ -11,9 +11,11 @@
 #include "check/CheckLimits.h"
 #include "check/NearestName.h"
 #include "commparam/CommParamDef.h"
+#include "commparam/LeadingInteger.h"
 #include "log/Logging.h"
 #include "params/BasicParamParser.h"
 #include "params/GetField.h"
+#include "params/ParamLimits.h"
 #include "params/ParamTextReader.h"
 #include "params/StartTextParser.h"
 #include "platform/file_system.h"
@@ -267,7 +269,7 @@ class SchemeChecker {
                             (field.kind == FieldKind::kInteger ? "a whole number" : "a number") +
                             " and reads as " +
                             (field.kind == FieldKind::kInteger
-                                 ? std::to_string(std::atoi(value.c_str()))
+                                 ? std::to_string(LeadingInteger(value.c_str()))
                                  : Number(std::atof(value.c_str()))));
         continue;
       }
@@ -280,7 +282,7 @@ class SchemeChecker {
                           " is not one the plug-in runs (1 gather, 2 price modifier, "
                           "3 ratio modifier, 4 quote-request answers)");
     }
-    const MarketLimits* market = FindMarketLimits(param.szMarketNo.c_str());
+    const char* market = FindMarketName(param.szMarketNo);
     if (fields > 6 && market == nullptr) {
       Add(file, line, "market '" + Utf8(param.szMarketNo) +
                           "' is not one the plug-in orders on (1 Shanghai, 2 Shenzhen, "
@@ -334,17 +336,16 @@ class SchemeChecker {
     if (!ParseWhole(amount, true, &number)) {
       Add(file, line, "the minimum answered amount '" + Utf8(amount) +
                           "' is not a whole number and reads as " +
-                          std::to_string(std::atoi(amount.c_str())));
+                          std::to_string(LeadingInteger(amount.c_str())));
     } else if (number < 0) {
       Add(file, line, "the minimum answered amount " + Number(number) + " is negative");
-    } else if (const MarketLimits* market =
-                   param == nullptr ? nullptr : FindMarketLimits(param->szMarketNo.c_str())) {
-      if (param->iRunStrategy == 4 && number > market->largest_order) {
-        Add(file, line, "the minimum answered amount " + Number(number) +
-                            " is above the largest order of the " + market->name + " (" +
-                            std::to_string(market->largest_order) +
-                            "): no answer can reach it");
-      }
+    } else if (param != nullptr && FindMarketName(param->szMarketNo) != nullptr &&
+               param->iRunStrategy == 4 && number > LargestOrderAmount(param->szMarketNo)) {
+      Add(file, line, "the minimum answered amount " + Number(number) +
+                          " is above the largest order of the " +
+                          FindMarketName(param->szMarketNo) + " (" +
+                          std::to_string(LargestOrderAmount(param->szMarketNo)) +
+                          "): no answer can reach it");
     }
     if (text.find(kStartSeparator) == std::string::npos) {
       Add(file, line, "the start text has no maximum-spread table after ',': every cap reads "
@@ -434,7 +435,7 @@ class SchemeChecker {
                                            : ": did you mean " + nearest + "?"));
     }
     if (!read) return;
-    const MarketLimits* market = FindMarketLimits(param.szMarketNo.c_str());
+    const std::string& market = param.szMarketNo;
     TagValues values{this, &reader, name, file, line};
     if (name == kGatherStrategyName) {
       values.Integer(kGatherTagRefrencePrice, kLowestReferenceType, kHighestReferenceType,
@@ -488,7 +489,7 @@ class SchemeChecker {
         checker->Add(file, line, "<" + std::string(tag) + "> '" + Utf8(text) + "' in " + name +
                                      " is not " + (integer ? "a whole number" : "a number") +
                                      " and reads as " +
-                                     (integer ? std::to_string(std::atoi(text.c_str()))
+                                     (integer ? std::to_string(LeadingInteger(text.c_str()))
                                               : host::check::Number(std::atof(text.c_str()))));
         return false;
       }
@@ -517,18 +518,18 @@ class SchemeChecker {
                                      " in " + name + " is out of range (" + meaning + ")");
       }
     }
-    void Amount(const char* tag, const MarketLimits* market) {
+    void Amount(const char* tag, const std::string& market) {
       double value = 0;
       if (!Read(tag, true, &value)) return;
       if (value < 1) {
         checker->Add(file, line, "<" + std::string(tag) + "> " + host::check::Number(value) +
                                      " in " + name + " is not a positive amount: every order "
                                      "of that side is refused");
-      } else if (market != nullptr && value > market->largest_order) {
+      } else if (FindMarketName(market) != nullptr && value > LargestOrderAmount(market)) {
         checker->Add(file, line, "<" + std::string(tag) + "> " + host::check::Number(value) +
                                      " in " + name + " is above the largest order of the " +
-                                     market->name + " (" +
-                                     std::to_string(market->largest_order) + ")");
+                                     FindMarketName(market) + " (" +
+                                     std::to_string(LargestOrderAmount(market)) + ")");
       }
     }
   };
