@@ -301,7 +301,8 @@ class SchemeChecker {
         Add(file, line, what + " is negative");
       } else if (interval.second > kLongestIntervalSeconds) {
         Add(file, line, what + " is longer than a day (" +
-                            std::to_string(kLongestIntervalSeconds) + " s)");
+                            std::to_string(kLongestIntervalSeconds) +
+                            " s): the plug-in refuses the scheme");
       }
     }
     if (param.iRunStrategy >= 2 && param.iRunStrategy <= 4 && fields > 3 &&
@@ -340,12 +341,12 @@ class SchemeChecker {
     } else if (number < 0) {
       Add(file, line, "the minimum answered amount " + Number(number) + " is negative");
     } else if (param != nullptr && FindMarketName(param->szMarketNo) != nullptr &&
-               param->iRunStrategy == 4 && number > LargestOrderAmount(param->szMarketNo)) {
+               number > LargestOrderAmount(param->szMarketNo)) {
       Add(file, line, "the minimum answered amount " + Number(number) +
                           " is above the largest order of the " +
                           FindMarketName(param->szMarketNo) + " (" +
                           std::to_string(LargestOrderAmount(param->szMarketNo)) +
-                          "): no answer can reach it");
+                          "): the plug-in refuses the scheme");
     }
     if (text.find(kStartSeparator) == std::string::npos) {
       Add(file, line, "the start text has no maximum-spread table after ',': every cap reads "
@@ -529,7 +530,8 @@ class SchemeChecker {
         checker->Add(file, line, "<" + std::string(tag) + "> " + host::check::Number(value) +
                                      " in " + name + " is above the largest order of the " +
                                      FindMarketName(market) + " (" +
-                                     std::to_string(LargestOrderAmount(market)) + ")");
+                                     std::to_string(LargestOrderAmount(market)) +
+                                     "): the plug-in refuses the scheme");
       }
     }
   };
