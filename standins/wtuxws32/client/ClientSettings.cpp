@@ -11,6 +11,7 @@ namespace wtuxclient {
 
 const char kAddressSetting[] = "WSNADDR";
 const char kTimeoutSetting[] = "WTUX_TIMEOUT_MS";
+const char kConnectTimeoutSetting[] = "WTUX_CONNECT_TIMEOUT_MS";
 
 namespace {
 
@@ -34,6 +35,17 @@ bool ParseNumber(const std::string& text, long min, long max, long* value) {
   if (number < min || number > max) return false;
   *value = number;
   return true;
+}
+
+// The milliseconds of the setting `name` when it is a number in range,
+// otherwise `fallback`.
+int MillisecondsSetting(const char* name, int fallback) {
+  std::string text;
+  long number = 0;
+  if (ReadSetting(name, &text) && ParseNumber(text, 1, kMaxTimeoutMs, &number)) {
+    return static_cast<int>(number);
+  }
+  return fallback;
 }
 
 }  // namespace
@@ -70,13 +82,10 @@ bool ParseListenerAddress(const std::string& text, std::string* host, int* port)
   return true;
 }
 
-int TimeoutMilliseconds() {
-  std::string text;
-  long number = 0;
-  if (ReadSetting(kTimeoutSetting, &text) && ParseNumber(text, 1, kMaxTimeoutMs, &number)) {
-    return static_cast<int>(number);
-  }
-  return kDefaultTimeoutMs;
+int TimeoutMilliseconds() { return MillisecondsSetting(kTimeoutSetting, kDefaultTimeoutMs); }
+
+int ConnectTimeoutMilliseconds() {
+  return MillisecondsSetting(kConnectTimeoutSetting, kDefaultConnectTimeoutMs);
 }
 
 }  // namespace wtuxclient

@@ -1,8 +1,12 @@
 // Settings of the client: the Tuxedo environment that tuxputenv fills, read
 // before the process environment.
-//   WSNADDR          "//host:port" of the workstation listener (required)
-//   WTUX_TIMEOUT_MS  time-out of a connection and of a call in milliseconds
-//                    (default 10000; 1 to 600000)
+//   WSNADDR                  "//host:port" of the workstation listener
+//                            (required)
+//   WTUX_CONNECT_TIMEOUT_MS  time-out of a tpinit in milliseconds: the TCP
+//                            connection and the password exchange together
+//                            (default 1000; 1 to 600000)
+//   WTUX_TIMEOUT_MS          time-out of a call in milliseconds (default
+//                            3000; 1 to 600000)
 #ifndef STANDINS_WTUXWS32_CLIENT_CLIENTSETTINGS_H_
 #define STANDINS_WTUXWS32_CLIENT_CLIENTSETTINGS_H_
 
@@ -12,7 +16,9 @@ namespace wtuxclient {
 
 extern const char kAddressSetting[];
 extern const char kTimeoutSetting[];
-constexpr int kDefaultTimeoutMs = 10000;
+extern const char kConnectTimeoutSetting[];
+constexpr int kDefaultTimeoutMs = 3000;
+constexpr int kDefaultConnectTimeoutMs = 1000;
 constexpr int kMaxTimeoutMs = 600000;
 
 // Stores "NAME=value" in the Tuxedo environment of the process.  Returns 0,
@@ -27,9 +33,13 @@ bool ReadSetting(const char* name, std::string* value);
 // host is empty or the port is not a number from 1 to 65535.
 bool ParseListenerAddress(const std::string& text, std::string* host, int* port);
 
-// The call and connection time-out: WTUX_TIMEOUT_MS when it is a number in
-// range, otherwise kDefaultTimeoutMs.
+// The call time-out: WTUX_TIMEOUT_MS when it is a number in range,
+// otherwise kDefaultTimeoutMs.
 int TimeoutMilliseconds();
+
+// The time-out of a join: WTUX_CONNECT_TIMEOUT_MS when it is a number in
+// range, otherwise kDefaultConnectTimeoutMs.
+int ConnectTimeoutMilliseconds();
 
 }  // namespace wtuxclient
 

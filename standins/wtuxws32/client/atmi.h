@@ -15,8 +15,10 @@ extern "C" {
 
 // Joins the application at WSNADDR as the calling thread's context (a
 // context the thread held before is left first).  `tpinfo` may be null (no
-// password).  -1 with TPEPERM (wrong password), TPESYSTEM (no server),
-// TPEINVAL (no or bad WSNADDR).
+// password).  The connection and the password exchange together take at
+// most WTUX_CONNECT_TIMEOUT_MS.  -1 with TPEPERM (wrong password),
+// TPESYSTEM (no server, or no answer in time), TPEINVAL (no or bad
+// WSNADDR).
 WTUX_EXPORT int ATMI_CALL tpinit(TPINIT* tpinfo);
 // Leaves the calling thread's context, if any.  Returns 0.
 WTUX_EXPORT int ATMI_CALL tpterm(void);

@@ -133,7 +133,7 @@ int Init(TPINIT* tpinfo) {
     password = TpInitText(tpinfo->passwd);
   }
   const int joined = ClientContext::Join(host, port, user, client, password,
-                                         wtuxclient::TimeoutMilliseconds(), &state.context);
+                                         wtuxclient::ConnectTimeoutMilliseconds(), &state.context);
   if (joined != 0) return Fail(joined);
   return 0;
 }

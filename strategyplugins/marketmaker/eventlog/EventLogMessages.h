@@ -16,6 +16,7 @@ inline constexpr char kTitleQueryError[] = "查询出错";
 inline constexpr char kTitleQueryFailed[] = "查询失败";
 inline constexpr char kTitlePricingServiceFailed[] = "调用期权理论价计算服务失败";
 inline constexpr char kTitleMarketDataFailed[] = "行情读取失败";
+inline constexpr char kTitleMarketDataBack[] = "行情读取恢复";
 inline constexpr char kTitleRevokeStart[] = "进入撤单";
 inline constexpr char kTitleRevokeFailed[] = "撤单失败";
 inline constexpr char kTitleRevokeSucceeded[] = "撤单成功";

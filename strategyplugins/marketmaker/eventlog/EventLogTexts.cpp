@@ -14,6 +14,12 @@ const char kRevokeFailedReason[] = "撤单失败，失败原因：";
 const char kParamOutOfRange[] = "方案参数超出取值范围，方案不启动：";
 const char kParamRangeLabel[] = "，取值范围";
 const char kParamRangeTo[] = "至";
+const char kMarketDataFailing[] = "行情读取失败，失败原因：";
+const char kMarketDataStillFailing[] = "行情读取仍然失败，已持续";
+const char kMarketDataBack[] = "行情读取恢复正常，中断";
+const char kMarketDataJoinFailed[] = "方案启动时连接行情服务失败，失败原因：";
+const char kSeconds[] = "秒";
+const char kSecondsThenReason[] = "秒，失败原因：";
 
 std::string BatchAndSerial(const std::string& batch, const std::string& serial) {
   return kBatchLabel + batch + kSerialLabel + serial;
@@ -49,4 +55,18 @@ std::string EntrustAcceptedWithWarningText(const std::string& batch, const std::
 
 std::string RevokeFailedReasonText(const std::string& reason) {
   return kRevokeFailedReason + reason;
+}
+
+std::string MarketDataFailingText(const std::string& cause) { return kMarketDataFailing + cause; }
+
+std::string MarketDataStillFailingText(unsigned seconds, const std::string& cause) {
+  return kMarketDataStillFailing + std::to_string(seconds) + kSecondsThenReason + cause;
+}
+
+std::string MarketDataBackText(unsigned seconds) {
+  return kMarketDataBack + std::to_string(seconds) + kSeconds;
+}
+
+std::string MarketDataJoinFailedText(const std::string& cause) {
+  return kMarketDataJoinFailed + cause;
 }

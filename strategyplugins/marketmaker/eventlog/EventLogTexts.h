@@ -33,4 +33,18 @@ std::string ParamOutOfRangeText(const std::string& source, const std::string& na
 // "撤单失败，失败原因：" + reason (title kTitleRevokeFailed).
 std::string RevokeFailedReasonText(const std::string& reason);
 
+// Market data of a scheme (title kTitleMarketDataFailed, failure, unless
+// said otherwise):
+// "行情读取失败，失败原因：" + cause, when it starts failing;
+std::string MarketDataFailingText(const std::string& cause);
+// "行情读取仍然失败，已持续" + seconds + "秒，失败原因：" + cause, repeated
+// while the outage lasts;
+std::string MarketDataStillFailingText(unsigned seconds, const std::string& cause);
+// "行情读取恢复正常，中断" + seconds + "秒" (title kTitleMarketDataBack,
+// success), when it is back;
+std::string MarketDataBackText(unsigned seconds);
+// "方案启动时连接行情服务失败，失败原因：" + cause, when the Tuxedo join of
+// the scheme's start failed.
+std::string MarketDataJoinFailedText(const std::string& cause);
+
 #endif  // STRATEGYPLUGINS_MARKETMAKER_EVENTLOG_EVENTLOGTEXTS_H_

@@ -135,3 +135,12 @@ int CMainProcess::ResetOptRunStatus() {
   }
   return kResultOk;
 }
+
+void CMainProcess::ReportTuxedoJoinFailure(const std::string& cause) {
+  WriteLogEx(m_iHostHandle, hostapi::kEventFailure, kTitleMarketDataFailed,
+             MarketDataJoinFailedText(cause), m_baseParam->szSchemaId);
+  m_gatherProcess.strategy().MarkMarketDataFailing();
+  m_continueProcess.price_modify().MarkMarketDataFailing();
+  m_continueProcess.ratio_modify().MarkMarketDataFailing();
+  m_continueProcess.resp_ratio_modify().MarkMarketDataFailing();
+}

@@ -58,6 +58,13 @@ class CMainProcess {
   // and returns true; false when every one is inside.
   bool RefuseParamOutOfRange();
 
+  // Tells the operator that the Tuxedo join of the scheme's start failed
+  // with `cause` (event type '3', title "行情读取失败", the scheme's id),
+  // and has the strategies take market data as failing from now on, so
+  // that the outage is repeated while it lasts and its end is told.
+  // REQUIRES: LoadParam succeeded.
+  void ReportTuxedoJoinFailure(const std::string& cause);
+
   // One cycle: the order step and then the revoke step of the gather
   // process (run strategy 1) or of the continue process (any other).
   // Returns the revoke step's result; after kResultFailed the scheme's

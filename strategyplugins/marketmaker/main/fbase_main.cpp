@@ -119,9 +119,9 @@ int VEXA_HOST_CALL OnStart(int hostHandle, int schemeId, const char* taskName,
     LOG_DEBUG_AT(kLineOnStartIdentity) << kTextIp << computer.GetIp() << kTextMac
                                        << computer.GetMac() << kTextDiskNo
                                        << computer.GetDiskNo();
-    // A failure is reported there; market data then fails on its own.
-    initTuxedoRuntimeEnviroment();
-
+    // A failure is logged there and told to the operator once the scheme has started.
+    std::string joinFailure;
+    const int joined = initTuxedoRuntimeEnviroment(&joinFailure);
     std::unique_ptr<CMainProcess> scheme(new CMainProcess(
         hostHandle, computer.GetIp(), computer.GetMac(), computer.GetDiskNo()));
     int result = scheme->ParseSchemaInParam(startParams);
@@ -132,6 +132,7 @@ int VEXA_HOST_CALL OnStart(int hostHandle, int schemeId, const char* taskName,
       LOG_ERROR << kTextNoHandleOut;
       return kResultFailed;
     }
+    if (joined != kResultOk) scheme->ReportTuxedoJoinFailure(joinFailure);
     *schemeHandleOut = scheme.release();
     LOG_DEBUG_AT(kLineOnStartDone) << kTextOnStartDone;
     return kResultOk;

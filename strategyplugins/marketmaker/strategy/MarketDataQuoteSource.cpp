@@ -9,3 +9,5 @@ int CMarketDataQuoteSource::Refresh(const std::map<std::string, std::string>& op
 const QuoteRecord* CMarketDataQuoteSource::FindQuote(const std::string& reportCode) const {
   return m_marketData.FindQuote(reportCode);
 }
+
+std::string CMarketDataQuoteSource::FailureCause() const { return m_marketData.failure(); }

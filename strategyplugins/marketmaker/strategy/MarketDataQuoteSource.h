@@ -21,6 +21,8 @@ class CMarketDataQuoteSource final : public IQuoteSource {
   // CMarketData::GetMarketData: 0, or -1 (logged by the market data).
   int Refresh(const std::map<std::string, std::string>& options) override;
   const QuoteRecord* FindQuote(const std::string& reportCode) const override;
+  // CMarketData::failure.
+  std::string FailureCause() const override;
 
  private:
   CMarketData m_marketData;

@@ -19,6 +19,10 @@ class IQuoteSource {
   // The quote of `reportCode`, or null.  Valid until the next Refresh.
   virtual const QuoteRecord* FindQuote(const std::string& reportCode) const = 0;
 
+  // Why the last Refresh failed, for the operator; empty when the source
+  // tells no cause.
+  virtual std::string FailureCause() const { return std::string(); }
+
  protected:
   ~IQuoteSource() = default;
 };

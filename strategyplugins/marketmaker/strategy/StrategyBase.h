@@ -16,6 +16,7 @@
 #include "hostapi/IReplyReader.h"
 #include "hostapi/IServiceInterface.h"
 #include "params/BaseParam.h"
+#include "strategy/MarketDataWatch.h"
 #include "strategy/QuoteSource.h"
 #include "strategy/StrategyRecords.h"
 #include "strategy/UnderlyingPriceSource.h"
@@ -49,6 +50,11 @@ class CStrategyBase {
   void Init(const std::string& paramText, BaseParam* baseParam,
             hostapi::IServiceInterface* service, int hostHandle);
 
+  // Market data failing from now on, already told to the operator (the
+  // Tuxedo join of the scheme's start failed): the next refreshes repeat it
+  // or tell its return.
+  void MarkMarketDataFailing();
+
   // Replaces the source of market quotes / of underlying prices (not
   // owned; null restores the strategy's own).  REQUIRES: Init.
   void SetQuoteSource(IQuoteSource* source);
@@ -61,7 +67,9 @@ class CStrategyBase {
 
   // The steps of GetInfo; each returns 0 or -1 (reported).  On failure the
   // options, the quote list and the theoretical prices keep their previous
-  // contents; the positions are empty.
+  // contents; the positions are empty.  LoadMarketData tells the operator
+  // when the scheme's market data starts failing, at a bounded rate while
+  // it goes on failing, and when it is back (CMarketDataWatch).
   int LoadOptionInfo();
   int LoadQuoteList();
   int LoadPosition();
@@ -197,6 +205,8 @@ class CStrategyBase {
   void ReportUnderlyingPriceFailed();
   // ValidatePrice on every record of `list`, results ignored.
   void RevalidateList(EntrustInfoMap& list);
+  // Tells the operator what the watch makes of a refresh's `result`.
+  void ReportMarketData(int result);
 
   std::string m_szParamText;
   hostapi::IServiceInterface* m_pService;
@@ -226,6 +236,7 @@ class CStrategyBase {
   IQuoteSource* m_pQuoteSource;                 // m_pMarketData unless replaced
   CDbUnderlyingPriceSource* m_pDbUnderlying;    // owned
   IUnderlyingPriceSource* m_pUnderlyingSource;  // m_pDbUnderlying unless replaced
+  CMarketDataWatch m_marketDataWatch;
 };
 
 #endif  // STRATEGYPLUGINS_MARKETMAKER_STRATEGY_STRATEGYBASE_H_

@@ -1,6 +1,7 @@
 // The loading steps of CStrategyBase::GetInfo: the scheme's options, quote
 // flags and positions from the trading database, the market data, and the
 // theoretical prices from the host's pricing service.
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -8,9 +9,11 @@
 #include "common/ResultCodes.h"
 #include "dbclient/RunQuery.h"
 #include "eventlog/EventLogMessages.h"
+#include "eventlog/EventLogTexts.h"
 #include "eventlog/PublicFunc.h"
 #include "hostapi/HostFunctions.h"
 #include "log/Logging.h"
+#include "platform/clock.h"
 #include "recordset/RecordSet.h"
 #include "sql/SQLDefine.h"
 #include "strategy/StrategyBase.h"
@@ -112,7 +115,37 @@ void CStrategyBase::FillPosition(CRecordSet* rs) {
 int CStrategyBase::LoadMarketData() {
   if (m_pQuoteSource == nullptr) return kResultFailed;
   const std::map<std::string, std::string> options = m_mapReportMarket;
-  return m_pQuoteSource->Refresh(options) == kResultOk ? kResultOk : kResultFailed;
+  const int result = m_pQuoteSource->Refresh(options) == kResultOk ? kResultOk : kResultFailed;
+  ReportMarketData(result);
+  return result;
+}
+
+void CStrategyBase::ReportMarketData(int result) {
+  const std::uint32_t now = platform::CurrentClock()->TickCount();
+  const MarketDataNotice notice = result == kResultOk
+                                      ? m_marketDataWatch.Succeeded(now)
+                                      : m_marketDataWatch.Failed(m_pQuoteSource->FailureCause(), now);
+  switch (notice.kind) {
+    case MarketDataNotice::kNone:
+      return;
+    case MarketDataNotice::kFailing:
+      WriteLogEx(m_iHostHandle, hostapi::kEventFailure, kTitleMarketDataFailed,
+                 MarketDataFailingText(notice.cause), m_baseParam->szSchemaId);
+      return;
+    case MarketDataNotice::kStillFailing:
+      WriteLogEx(m_iHostHandle, hostapi::kEventFailure, kTitleMarketDataFailed,
+                 MarketDataStillFailingText(notice.outageSeconds, notice.cause),
+                 m_baseParam->szSchemaId);
+      return;
+    case MarketDataNotice::kBack:
+      WriteLogEx(m_iHostHandle, hostapi::kEventSuccess, kTitleMarketDataBack,
+                 MarketDataBackText(notice.outageSeconds), m_baseParam->szSchemaId);
+      return;
+  }
+}
+
+void CStrategyBase::MarkMarketDataFailing() {
+  m_marketDataWatch.MarkFailing(platform::CurrentClock()->TickCount());
 }
 
 int CStrategyBase::LoadTheoryPrice() {

@@ -14,6 +14,8 @@ const char kMsgAsIs[] = "%s";
 const char kMsgPackFailed[] = "行情请求打包失败";
 const char kMsgAllocFailed[] = "tpalloc failed";
 const char kMsgCallFailed[] = "行情服务调用失败，失败代码为:%d";
+// The operator's cause of a reply that was not read (the log has the detail).
+const char kCauseReplyRejected[] = "行情应答无法解读，请查看日志";
 
 // Frees a buffer of the client library when it goes out of scope.
 class ScopedTuxedoBuffer {
@@ -47,7 +49,7 @@ int CMarketData::GetMarketData(const std::map<std::string, std::string>& options
   if (!BuildQuoteRequestText(options, &m_request) ||
       m_request.size() >= static_cast<std::size_t>(LONG_MAX)) {
     pvWriteError(kMsgAsIs, kMsgPackFailed);
-    return Fail();
+    return Fail(kMsgPackFailed);
   }
   const std::size_t packed_length = m_request.size() + 1;
 
@@ -55,22 +57,29 @@ int CMarketData::GetMarketData(const std::map<std::string, std::string>& options
   ScopedTuxedoBuffer buffer(client, client->AllocateString(static_cast<long>(packed_length)));
   if (buffer.get() == nullptr) {
     pvWriteDebug(kMsgAsIs, kMsgAllocFailed);
-    return Fail();
+    return Fail(client->bound() ? kMsgAllocFailed : kTuxedoUnboundCause);
   }
   std::memcpy(buffer.get(), m_request.c_str(), packed_length);
 
   // The reply is decoded where the client library put it.
   CTuxedoReply reply;
   std::string error;
-  const int called = client->CallService(m_request, &reply, &error);
+  std::string cause;
+  const int called = client->CallService(m_request, &reply, &error, &cause);
   if (called != kResultOk) {
     pvWriteError(kMsgCallFailed, called);
-    return Fail();
+    return Fail(cause);
   }
-  return RefreshQuotes(reply.text(), reply.length(), &m_mapQuote, &m_spareNodes);
+  if (RefreshQuotes(reply.text(), reply.length(), &m_mapQuote, &m_spareNodes) != kResultOk) {
+    m_failure = kCauseReplyRejected;
+    return kResultFailed;
+  }
+  m_failure.clear();
+  return kResultOk;
 }
 
-int CMarketData::Fail() {
+int CMarketData::Fail(const std::string& cause) {
+  m_failure = cause;
   m_spareNodes.reserve(m_spareNodes.size() + m_mapQuote.size());
   while (!m_mapQuote.empty()) m_spareNodes.push_back(m_mapQuote.extract(m_mapQuote.begin()));
   return kResultFailed;

@@ -34,11 +34,17 @@ class CMarketData {
   // Every quote held, by report code.
   const QuoteMap& quotes() const { return m_mapQuote; }
 
+  // Why the last refresh failed, in words for the operator (the service
+  // client's error text, or what was wrong with the request or the reply);
+  // empty after a refresh that succeeded.
+  const std::string& failure() const { return m_failure; }
+
  private:
   // The service client in use.
   CTuxedoClient* Client();
-  // Drops every quote held (their nodes kept) and returns -1.
-  int Fail();
+  // Drops every quote held (their nodes kept), keeps `cause` as the
+  // failure and returns -1.
+  int Fail(const std::string& cause);
 
   CTuxedoClient* m_client;
   QuoteMap m_mapQuote;
@@ -46,6 +52,7 @@ class CMarketData {
   // so that their memory serves the next refresh.
   std::string m_request;
   QuoteNodes m_spareNodes;
+  std::string m_failure;
 };
 
 #endif  // STRATEGYPLUGINS_PUBLIC_MARKETDATA_MARKETDATA_H_

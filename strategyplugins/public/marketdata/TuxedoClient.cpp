@@ -1,6 +1,7 @@
 #include "marketdata/TuxedoClient.h"
 
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -32,6 +33,23 @@ const char kMsgCallAllocFailed[] = "服务调用函数CallService内部tpalloc e
 const char kMsgCallFailed[] = "调用服务 %s 失败, tpErrNo=[%d], tpErrMsg=[%s]\n";
 const char kMsgRejoin[] = "[CallService]tpcall失败, tpErrNo=[%d], 重新连接Tuxedo应用";
 const char kMsgAsIs[] = "%s";
+const char kMsgJoinBudgetSpent[] = "[TuxedoInit]连接Tuxedo应用%d次后已用%u毫秒, 不再尝试";
+const char kMsgCallBudgetSpent[] = "[CallService]tpcall失败, tpErrNo=[%d], 已用%u毫秒, 不再重试";
+// Between the call's failure and the rejoin's in what the operator is told.
+const char kCauseSeparator[] = "；";
+
+// Milliseconds on the tick count of the clock in use since construction
+// (the tick count wraps; the difference does not mind).
+class Stopwatch {
+ public:
+  Stopwatch() : start_(platform::CurrentClock()->TickCount()) {}
+  unsigned ElapsedMs() const {
+    return static_cast<unsigned>(platform::CurrentClock()->TickCount() - start_);
+  }
+
+ private:
+  std::uint32_t start_;
+};
 
 // The id parts appended to every request.
 const char kOrgIdOpen[] = "<l_org_id>";
@@ -80,18 +98,25 @@ bool IsBrokenAssociation(int error) { return error == TPESYSTEM || error == TPEP
 
 CTuxedoClient::CTuxedoClient(const TuxedoFunctions* functions) : functions_(functions) {}
 
-int CTuxedoClient::TuxedoInit(const std::string& address, const std::string& password) {
+int CTuxedoClient::TuxedoInit(const std::string& address, const std::string& password,
+                              std::string* failure) {
   pvWriteDebug(kMsgJoining, address.c_str());
   {
     platform::MutexLock lock(&mutex_);
     address_ = address;
     password_ = password;
   }
-  return JoinApplication();
+  std::string text;
+  const int result = JoinApplication(kJoinBudgetMs, &text);
+  if (result != kResultOk && failure != nullptr) *failure = text;
+  return result;
 }
 
-int CTuxedoClient::JoinApplication() {
-  if (!bound()) return kResultFailed;
+int CTuxedoClient::JoinApplication(unsigned budgetMs, std::string* failure) {
+  if (!bound()) {
+    *failure = kTuxedoUnboundCause;
+    return kResultFailed;
+  }
   std::string address;
   std::string password;
   {
@@ -104,7 +129,8 @@ int CTuxedoClient::JoinApplication() {
   char* buffer = functions_->tpalloc(kTpInitBufferType, nullptr, kTpInitBufferSize);
   if (buffer == nullptr) {
     const int error = LastErrorNumber();
-    pvWriteError(kMsgTpInitAllocFailed, error, ErrorText(error));
+    *failure = Format(kMsgTpInitAllocFailed, error, ErrorText(error));
+    pvWriteError(kMsgAsIs, failure->c_str());
     return kResultFailed;
   }
   const std::string assignment = kListenerAddressPrefix + address;
@@ -116,8 +142,13 @@ int CTuxedoClient::JoinApplication() {
   init->flags = TPMULTICONTEXTS;
 
   int result = kResultFailed;
-  for (int attempt = 0; attempt < kJoinAttempts; ++attempt) {
-    if (attempt > 0) platform::CurrentClock()->SleepMilliseconds(kJoinRetryDelayMs);
+  const Stopwatch stopwatch;
+  int attempts = 0;
+  for (; attempts < kJoinAttempts; ++attempts) {
+    if (attempts > 0) {
+      if (stopwatch.ElapsedMs() >= budgetMs) break;
+      platform::CurrentClock()->SleepMilliseconds(kJoinRetryDelayMs);
+    }
     if (functions_->tpinit(init) >= 0) {
       result = kResultOk;
       break;
@@ -125,7 +156,9 @@ int CTuxedoClient::JoinApplication() {
   }
   if (result != kResultOk) {
     const int error = LastErrorNumber();
-    pvWriteError(kMsgInitFailed, error, ErrorText(error));
+    if (attempts < kJoinAttempts) pvWriteDebug(kMsgJoinBudgetSpent, attempts, stopwatch.ElapsedMs());
+    *failure = Format(kMsgInitFailed, error, ErrorText(error));
+    pvWriteError(kMsgAsIs, failure->c_str());
   }
   // The password does not stay behind in the library's buffer.
   std::memset(init->passwd, 0, sizeof(init->passwd));
@@ -141,7 +174,7 @@ int CTuxedoClient::CallService(const std::string& request, std::string* reply) {
 }
 
 int CTuxedoClient::CallService(const std::string& request, CTuxedoReply* reply,
-                               std::string* error) {
+                               std::string* error, std::string* cause) {
   reply->Reset(nullptr, nullptr, 0);
   // The request and its id parts go straight into the send buffer.
   std::string ids;
@@ -155,6 +188,7 @@ int CTuxedoClient::CallService(const std::string& request, CTuxedoReply* reply,
     pvWriteError(kMsgCallServiceName, kMarketDataService);
     *error = kMsgCallAllocFailed;
     pvWriteError(kMsgAsIs, kMsgCallAllocFailed);
+    if (cause != nullptr) *cause = bound() ? kMsgCallAllocFailed : kTuxedoUnboundCause;
     FreeBuffer(send_buffer);
     FreeBuffer(reply_buffer);
     return kResultFailed;
@@ -164,8 +198,11 @@ int CTuxedoClient::CallService(const std::string& request, CTuxedoReply* reply,
   send_buffer[size] = '\0';
 
   // At most two calls; a broken association is joined again in between.
+  // Nothing new is started once the call's budget is spent.
   int result = kResultFailed;
   int error_number = 0;
+  std::string join_failure;
+  const Stopwatch stopwatch;
   for (int call = 0; call < 2; ++call) {
     long reply_length = 0;
     if (functions_->tpcall(kMarketDataService, send_buffer, 0, &reply_buffer, &reply_length, 0) >=
@@ -179,14 +216,29 @@ int CTuxedoClient::CallService(const std::string& request, CTuxedoReply* reply,
     }
     error_number = LastErrorNumber();
     if (call > 0) break;
+    if (stopwatch.ElapsedMs() >= kCallBudgetMs) {
+      pvWriteDebug(kMsgCallBudgetSpent, error_number, stopwatch.ElapsedMs());
+      break;
+    }
     if (IsBrokenAssociation(error_number)) {
       pvWriteDebug(kMsgRejoin, error_number);
-      if (JoinApplication() != kResultOk) break;
+      if (JoinApplication(kCallBudgetMs - stopwatch.ElapsedMs(), &join_failure) != kResultOk) {
+        break;
+      }
+      if (stopwatch.ElapsedMs() >= kCallBudgetMs) {
+        pvWriteDebug(kMsgCallBudgetSpent, error_number, stopwatch.ElapsedMs());
+        break;
+      }
     }
   }
   if (result != kResultOk) {
     *error = Format(kMsgCallFailed, kMarketDataService, error_number, ErrorText(error_number));
     pvWriteError(kMsgAsIs, error->c_str());
+    if (cause != nullptr) {
+      *cause = *error;
+      while (!cause->empty() && (cause->back() == '\n' || cause->back() == '\r')) cause->pop_back();
+      if (!join_failure.empty()) *cause += kCauseSeparator + join_failure;
+    }
   }
   FreeBuffer(send_buffer);
   FreeBuffer(reply_buffer);
@@ -221,21 +273,25 @@ CTuxedoClient* GetTuxedoClient() {
   return client;
 }
 
-int TuxedoInit(const std::string& address, const std::string& password) {
-  return GetTuxedoClient()->TuxedoInit(address, password);
+int TuxedoInit(const std::string& address, const std::string& password, std::string* failure) {
+  return GetTuxedoClient()->TuxedoInit(address, password, failure);
 }
 
 int CallService(const std::string& request, std::string* reply) {
   return GetTuxedoClient()->CallService(request, reply);
 }
 
-int initTuxedoRuntimeEnviroment() {
+const char kTuxedoUnboundCause[] = "无法加载Tuxedo客户端wtuxws32";
+
+int initTuxedoRuntimeEnviroment(std::string* failure) {
   pvWriteDebug(kMsgAsIs, kMsgEnter);
   int result = kResultFailed;
   CTuxedoClient* client = GetTuxedoClient();
   if (client->bound()) {
     const CConfigSettings* settings = GetConfigSettings();
-    result = client->TuxedoInit(settings->TuxedoIp, settings->TuxedoPassword);
+    result = client->TuxedoInit(settings->TuxedoIp, settings->TuxedoPassword, failure);
+  } else if (failure != nullptr) {
+    *failure = kTuxedoUnboundCause;
   }
   pvWriteDebug(kMsgAsIs, kMsgLeave);
   return result;

@@ -50,6 +50,15 @@ class CTuxedoClient {
   // tpinit is tried this many times, this long apart.
   static constexpr int kJoinAttempts = 10;
   static constexpr unsigned kJoinRetryDelayMs = 50;
+  // The attempts of a join assume attempts that fail fast: once this many
+  // milliseconds have passed since the first began, no further attempt is
+  // made, so that a listener that accepts and never answers costs a join
+  // this budget and one attempt more.
+  static constexpr unsigned kJoinBudgetMs = 3000;
+  // The same bound for CallService: once this many milliseconds have
+  // passed since its first tpcall began, neither the rejoin nor the second
+  // call is started, and the rejoin has only what is left of it.
+  static constexpr unsigned kCallBudgetMs = 3000;
   // The organisation and department ids sent after every request (a
   // negative id would not be sent; this system always sends 0).
   static constexpr int kOrgId = 0;
@@ -66,8 +75,10 @@ class CTuxedoClient {
 
   // Keeps `address` ("host:port", put after "WSNADDR=//") and `password`
   // (at most 31 characters; a longer one is cut) and joins the
-  // application on the calling thread.  Returns 0 or -1 (reported).
-  int TuxedoInit(const std::string& address, const std::string& password);
+  // application on the calling thread.  Returns 0 or -1 (reported); on -1
+  // `*failure` (may be null) receives the reported text.
+  int TuxedoInit(const std::string& address, const std::string& password,
+                 std::string* failure = nullptr);
 
   // Sends `request` with the organisation and department ids to
   // "HQTRAN_BATCH" and stores the reply text (up to its first NUL) in
@@ -77,7 +88,11 @@ class CTuxedoClient {
   int CallService(const std::string& request, std::string* reply);
   // The same with the reply left in the reply buffer, in `*reply`; on
   // failure `*reply` holds nothing and `*error` receives the error text.
-  int CallService(const std::string& request, CTuxedoReply* reply, std::string* error);
+  // `*cause` (may be null) then receives what the operator is told: the
+  // error text without its line feed, followed by the failure of the
+  // rejoin when one was made and failed.
+  int CallService(const std::string& request, CTuxedoReply* reply, std::string* error,
+                  std::string* cause = nullptr);
 
   // A STRING buffer of `size` bytes from the client library, or nullptr
   // (also when unbound).  Give it back with FreeBuffer.
@@ -86,8 +101,9 @@ class CTuxedoClient {
   void FreeBuffer(char* buffer) const;
 
  private:
-  // tpterm, then tpinit with the kept settings.  Returns 0 or -1.
-  int JoinApplication();
+  // tpterm, then tpinit with the kept settings, attempts started within
+  // `budgetMs`.  Returns 0, or -1 with the reported text in `*failure`.
+  int JoinApplication(unsigned budgetMs, std::string* failure);
   // The Tuxedo error number and its text, now.
   int LastErrorNumber() const;
   const char* ErrorText(int error) const;
@@ -104,13 +120,19 @@ class CTuxedoClient {
 CTuxedoClient* GetTuxedoClient();
 
 // TuxedoInit and CallService of the process-wide client.
-int TuxedoInit(const std::string& address, const std::string& password);
+int TuxedoInit(const std::string& address, const std::string& password,
+               std::string* failure = nullptr);
 int CallService(const std::string& request, std::string* reply);
 
 // Prepares the Tuxedo environment at a scheme start: binds the client
 // library and joins the application with TuxedoIp and TuxedoPassword of
 // GetConfigSettings() (read once per process).  Returns 0, or -1 when the
-// library could not be bound (silently) or the join failed (reported).
-int initTuxedoRuntimeEnviroment();
+// library could not be bound (silently) or the join failed (reported).  On
+// -1 `*failure` (may be null) receives the cause, for the operator.
+int initTuxedoRuntimeEnviroment(std::string* failure = nullptr);
+
+// The cause initTuxedoRuntimeEnviroment gives when the client library
+// could not be bound.
+extern const char kTuxedoUnboundCause[];
 
 #endif  // STRATEGYPLUGINS_PUBLIC_MARKETDATA_TUXEDOCLIENT_H_
