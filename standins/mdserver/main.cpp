@@ -3,7 +3,14 @@
 //   vexa-mdserver [--host 127.0.0.1] [--port 0]
 //                 [--seed 1] [--instruments FILE] | [--database FILE]
 //                 [--password-file FILE] [--password-env NAME]
-//                 [--delay-ms 0] [--max-clients 64] [--exit-on-stdin-eof]
+//                 [--delay-ms 0] [--max-clients 64] [--reserved-clients N]
+//                 [--auth-timeout-ms 2000] [--exit-on-stdin-eof]
+//
+// At most --max-clients connections are served at once.  A connection must
+// authenticate within --auth-timeout-ms or is dropped, and connections not
+// yet authenticated never hold the last --reserved-clients slots (a quarter
+// of --max-clients by default): beyond their share, a newcomer takes the
+// slot of the one that has waited longest.
 //
 // The quotes come from the simulated feed (its seed and instrument list),
 // or, with --database, from the table tmarketquote of the trading database
@@ -58,6 +65,9 @@ const char kUsage[] =
     "                        VEXA_MDSERVER_PASSWORD)\n"
     "  --delay-ms N          answer each request N ms late (default 0)\n"
     "  --max-clients N       clients served at once, 1-1024 (default 64)\n"
+    "  --reserved-clients N  slots never held by clients not yet authenticated\n"
+    "                        (default a quarter of --max-clients)\n"
+    "  --auth-timeout-ms N   time a client has to authenticate (default 2000)\n"
     "  --exit-on-stdin-eof   stop when standard input closes\n"
     "  -h, --help            this text\n"
     "  --version             the program's version\n"
@@ -133,7 +143,7 @@ int ParseArguments(int argc, char** argv, Arguments* out) {
     }
     if (!cli::IsOneOf(option, {"--host", "--port", "--seed", "--instruments", "--database",
                                "--password-file", "--password-env", "--delay-ms",
-                               "--max-clients"})) {
+                               "--max-clients", "--reserved-clients", "--auth-timeout-ms"})) {
       return Usage(cli::UnknownOption(option).c_str());
     }
     if (i + 1 >= argc) return Usage(("option " + option + " needs a value").c_str());
@@ -164,9 +174,18 @@ int ParseArguments(int argc, char** argv, Arguments* out) {
     } else if (option == "--max-clients") {
       if (!ParseInt(value, 1, 1024, &number)) return Usage("bad --max-clients");
       out->server.max_clients = static_cast<int>(number);
+    } else if (option == "--reserved-clients") {
+      if (!ParseInt(value, 0, 1024, &number)) return Usage("bad --reserved-clients");
+      out->server.reserved_clients = static_cast<int>(number);
+    } else if (option == "--auth-timeout-ms") {
+      if (!ParseInt(value, 1, 600000, &number)) return Usage("bad --auth-timeout-ms");
+      out->server.auth_timeout_ms = static_cast<int>(number);
     } else {
       return Usage(("unknown option " + option).c_str());
     }
+  }
+  if (out->server.reserved_clients >= out->server.max_clients) {
+    return Usage("--reserved-clients must be below --max-clients");
   }
   if (!out->database_file.empty() && out->feed_options_given) {
     return Usage("--database cannot go with --seed or --instruments");

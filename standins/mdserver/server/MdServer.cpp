@@ -25,11 +25,16 @@ const char kAuthenticated[] = "welcome";
 const char kBadCall[] = "bad call payload";
 const char kUnexpectedFrame[] = "unexpected frame type";
 const char kNoRandom[] = "server cannot make a challenge";
+const char kAuthTimedOut[] = "not authenticated in time";
+const char kSlotTaken[] = "not authenticated; its slot went to a newer client";
+// A refusal to a client that has stopped reading is not waited for long.
+const int kRefusalSendTimeoutMs = 200;
 
-void SendError(const wtuxnet::Socket& socket, const char* message) {
+void SendError(const wtuxnet::Socket& socket, const char* message,
+               int timeout_ms = kSendTimeoutMs) {
   wtuxwire::PayloadWriter error;
   error.Text32(message);
-  wtuxwire::SendFrame(socket, wtuxwire::kError, 0, error.payload(), kSendTimeoutMs);
+  wtuxwire::SendFrame(socket, wtuxwire::kError, 0, error.payload(), timeout_ms);
 }
 
 void Note(int id, const char* what, const char* detail = "") {
@@ -69,30 +74,52 @@ void MdServer::Run(std::intptr_t stop_handle, bool watch_stdin) {
   }
 }
 
+int MdServer::PendingLimit() const {
+  const int reserved =
+      options_.reserved_clients >= 0 ? options_.reserved_clients : options_.max_clients / 4;
+  const int limit = options_.max_clients - reserved;
+  return limit > 1 ? limit : 1;
+}
+
+bool MdServer::MakeRoomLocked() {
+  int held = 0;
+  int pending = 0;
+  Connection* oldest_pending = nullptr;
+  for (const auto& connection : connections_) {
+    if (connection->evicted || connection->finished) continue;
+    ++held;
+    if (!connection->authenticated) {
+      ++pending;
+      if (oldest_pending == nullptr) oldest_pending = connection.get();
+    }
+  }
+  if (pending < PendingLimit() && held < options_.max_clients) return true;
+  if (oldest_pending == nullptr) return false;
+  oldest_pending->evicted = true;
+  oldest_pending->socket.Shutdown();
+  Note(oldest_pending->id, "dropped", kSlotTaken);
+  return true;
+}
+
 void MdServer::AcceptOne() {
   wtuxnet::Socket client;
   if (wtuxnet::AcceptConnection(listener_, 0, &client) != wtuxnet::IoStatus::kOk) return;
-  bool full = false;
   {
     platform::MutexLock guard(&mutex_);
-    full = static_cast<int>(connections_.size()) >= options_.max_clients;
+    if (MakeRoomLocked()) {
+      std::unique_ptr<Connection> connection(new Connection);
+      connection->server = this;
+      connection->socket = std::move(client);
+      connection->id = next_id_++;
+      Connection* raw = connection.get();
+      connections_.push_back(std::move(connection));
+      if (raw->thread.Start(&MdServer::ServeThread, raw)) return;
+      client = std::move(raw->socket);
+      connections_.pop_back();
+    }
   }
-  if (full) {
-    Note(0, "refused", kTooManyClients);
-    SendError(client, kTooManyClients);
-    return;
-  }
-  platform::MutexLock guard(&mutex_);
-  std::unique_ptr<Connection> connection(new Connection);
-  connection->server = this;
-  connection->socket = std::move(client);
-  connection->id = next_id_++;
-  Connection* raw = connection.get();
-  connections_.push_back(std::move(connection));
-  if (!raw->thread.Start(&MdServer::ServeThread, raw)) {
-    SendError(raw->socket, kTooManyClients);
-    connections_.pop_back();
-  }
+  Note(0, "refused", kTooManyClients);
+  SendError(client, kTooManyClients, kRefusalSendTimeoutMs);
 }
 
 void MdServer::ServeThread(void* connection) {
@@ -126,6 +153,11 @@ bool MdServer::Authenticate(Connection* connection) {
     SendError(socket, reason);
     return false;
   }
+  if (status == ReadStatus::kTimeout) {
+    Note(connection->id, "dropped", kAuthTimedOut);
+    SendError(socket, kAuthTimedOut, kRefusalSendTimeoutMs);
+    return false;
+  }
   if (status != ReadStatus::kOk) return false;
   std::string user, client, proof;
   wtuxwire::PayloadReader reader(payload.data(), payload.size());
@@ -137,6 +169,12 @@ bool MdServer::Authenticate(Connection* connection) {
   }
   const bool accepted =
       wtuxwire::ConstantTimeEquals(proof, wtuxwire::HmacSha256(options_.password, nonce));
+  if (accepted) {
+    // A connection whose slot was given away is not served.
+    platform::MutexLock guard(&mutex_);
+    if (connection->evicted) return false;
+    connection->authenticated = true;
+  }
   wtuxwire::PayloadWriter verdict;
   verdict.U32(accepted ? 0u : static_cast<std::uint32_t>(TPEPERM));
   verdict.Text32(accepted ? kAuthenticated : kPasswordRefused);

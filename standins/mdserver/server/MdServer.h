@@ -2,9 +2,14 @@
 // checks each one's proof of the application password, and serves
 // "HQTRAN_BATCH" from the simulated feed or, when given one, from the
 // trading database as it stands at each request.  One thread per connection, at
-// most `max_clients` at once; a client beyond that, a client that sends a
-// bad frame and a client that does not authenticate in time are told why
-// (a kError frame) and dropped.  Nothing a client sends stops the server.
+// most `max_clients` at once.  A connection that has not authenticated
+// within `auth_timeout_ms` is dropped, and such connections hold at most
+// the slots that `reserved_clients` leaves: a newcomer beyond that share
+// takes the slot of the one that has waited longest, so that idle strangers
+// cannot keep real clients out.  A client beyond the limit when every slot
+// is held by authenticated clients, a client that sends a bad frame and a
+// client that does not authenticate in time are told why (a kError frame)
+// and dropped.  Nothing a client sends stops the server.
 #ifndef STANDINS_MDSERVER_SERVER_MDSERVER_H_
 #define STANDINS_MDSERVER_SERVER_MDSERVER_H_
 
@@ -27,7 +32,11 @@ struct ServerOptions {
   std::string password;
   int reply_delay_ms = 0;  // test hook: every market-data reply waits this long
   int max_clients = 64;
-  int auth_timeout_ms = 5000;
+  // Slots that connections not yet authenticated never hold; negative: a
+  // quarter of max_clients.  Unauthenticated connections always get at
+  // least one slot.
+  int reserved_clients = -1;
+  int auth_timeout_ms = 2000;
   // When set, the trading database whose quotes are served instead of the
   // feed's (each connection reads it on its own, no reply made ahead).
   std::string quote_database;
@@ -61,12 +70,22 @@ class MdServer {
     Thread thread;
     std::atomic<bool> finished{false};
     int id = 0;
+    // Guarded by the server's mutex_.
+    bool authenticated = false;
+    bool evicted = false;  // its slot went to a newer connection
   };
 
   static void ServeThread(void* connection);
   void Serve(Connection* connection);
   bool Authenticate(Connection* connection);
   void AcceptOne();
+  // The most connections that may wait for their authentication at once.
+  int PendingLimit() const;
+  // Makes room for a newcomer.  Returns false when every slot is held by
+  // an authenticated client; otherwise, when the waiting connections have
+  // their share or all slots are taken, the one accepted first is shut
+  // down and no longer counted.  REQUIRES: mutex_ held.
+  bool MakeRoomLocked();
   // Joins and frees the connections whose threads ended (all when `all`).
   void Reap(bool all);
 

@@ -33,9 +33,11 @@ class QuoteTable final : public IQuoteSource {
   // Keeps the table; counts the calls and remembers the last request.
   int Refresh(const std::map<std::string, std::string>& options) override;
   const QuoteRecord* FindQuote(const std::string& reportCode) const override;
+  std::string FailureCause() const override { return failure_cause; }
 
   int refreshes = 0;
   int refresh_result = 0;
+  std::string failure_cause;
   std::map<std::string, std::string> last_request;
 
  private:

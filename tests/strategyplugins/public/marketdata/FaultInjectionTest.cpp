@@ -107,4 +107,82 @@ TEST_F(MarketDataFaultTest, ABrokenAssociationIsJoinedOnceBetweenTheCalls) {
                       "]\n"));
 }
 
+// Attempts that each wait out a time-out: no attempt starts once the join's
+// budget is spent, so such a join costs its 3 s and one attempt more
+// (attempts fail fast everywhere else: ten of them, 50 ms apart).
+TEST_F(MarketDataFaultTest, SlowFailingAttemptsEndTheJoinWhenItsBudgetIsSpent) {
+  FaultyTuxedo::CostOfAFailure(1000);
+  FaultyTuxedo::FailJoins(10, TPESYSTEM);
+  std::string failure;
+  EXPECT_EQ(-1, faulty_->TuxedoInit(Address(), MdServerProcess::kPassword, &failure));
+  EXPECT_EQ(3, FaultyTuxedo::joins());
+  EXPECT_EQ(3100u, SleptMs());
+  const std::string reported = "Tuxedo初始化失败！错误号:12=" + ErrorText(TPESYSTEM);
+  EXPECT_EQ(reported, failure);
+  EXPECT_EQ(1, Errors(reported));
+  EXPECT_EQ(1, CountMessages(capture_.messages(), kPVLogLevelDebug,
+                             "[TuxedoInit]连接Tuxedo应用3次后已用3100毫秒, 不再尝试"));
+}
+
+// A call that waited out its whole time-out has spent the call's budget:
+// it is not made a second time, and the refresh tells why it failed.
+TEST_F(MarketDataFaultTest, ACallThatSpentTheBudgetIsNotMadeAgain) {
+  ASSERT_EQ(0, Join());
+  CMarketData market_data(faulty_.get());
+  FaultyTuxedo::CostOfAFailure(3000);
+  FaultyTuxedo::FailCalls(1, 1, TPETIME);  // a second call would succeed
+  EXPECT_EQ(-1, market_data.GetMarketData(kOptions));
+  EXPECT_EQ(1, FaultyTuxedo::calls());
+  EXPECT_EQ(3000u, SleptMs());
+  const std::string reported =
+      "调用服务 HQTRAN_BATCH 失败, tpErrNo=[13], tpErrMsg=[" + ErrorText(TPETIME) + "]";
+  EXPECT_EQ(1, Errors(reported + "\n"));
+  EXPECT_EQ(1, CountMessages(capture_.messages(), kPVLogLevelDebug,
+                             "[CallService]tpcall失败, tpErrNo=[13], 已用3000毫秒, 不再重试"));
+  EXPECT_EQ(reported, market_data.failure());
+
+  // The next refresh that succeeds clears the cause.
+  ASSERT_EQ(0, market_data.GetMarketData(kOptions));
+  EXPECT_EQ("", market_data.failure());
+}
+
+// A broken association found after 1 s: the rejoin has the 2 s left of the
+// call's budget, its slow attempts stop there, and the cause names both
+// the call's failure and the rejoin's.
+TEST_F(MarketDataFaultTest, ARejoinHasWhatIsLeftOfTheCallsBudget) {
+  ASSERT_EQ(0, Join());
+  CMarketData market_data(faulty_.get());
+  FaultyTuxedo::CostOfAFailure(1000);
+  FaultyTuxedo::FailCalls(1, 1, TPESYSTEM);
+  FaultyTuxedo::FailJoins(10, TPESYSTEM);
+  EXPECT_EQ(-1, market_data.GetMarketData(kOptions));
+  EXPECT_EQ(1, FaultyTuxedo::calls());
+  EXPECT_EQ(1 + 2, FaultyTuxedo::joins());
+  EXPECT_EQ(1000u + 1000u + 50u + 1000u, SleptMs());
+  EXPECT_EQ("调用服务 HQTRAN_BATCH 失败, tpErrNo=[12], tpErrMsg=[" + ErrorText(TPESYSTEM) +
+                "]；Tuxedo初始化失败！错误号:12=" + ErrorText(TPESYSTEM),
+            market_data.failure());
+}
+
+// What the operator is told of a refresh that failed before or after the
+// call: the request, the buffers, the reply.
+TEST_F(MarketDataFaultTest, EveryFailedRefreshTellsItsCause) {
+  ASSERT_EQ(0, Join());
+  CMarketData market_data(faulty_.get());
+  FaultyTuxedo::FailAllocation(1, TPEOS);
+  EXPECT_EQ(-1, market_data.GetMarketData(kOptions));
+  EXPECT_EQ("tpalloc failed", market_data.failure());
+  FaultyTuxedo::FailAllocation(2, TPEOS);
+  EXPECT_EQ(-1, market_data.GetMarketData(kOptions));
+  EXPECT_EQ("服务调用函数CallService内部tpalloc error", market_data.failure());
+
+  CTuxedoClient no_library(nullptr);
+  CMarketData without_client(&no_library);
+  EXPECT_EQ(-1, without_client.GetMarketData(kOptions));
+  EXPECT_EQ(kTuxedoUnboundCause, without_client.failure());
+  std::string failure;
+  EXPECT_EQ(-1, no_library.TuxedoInit(Address(), MdServerProcess::kPassword, &failure));
+  EXPECT_EQ(kTuxedoUnboundCause, failure);
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 #include "FaultyTuxedo.h"
 
+#include "platform/clock.h"
+
 namespace {
 
 struct State {
@@ -10,10 +12,14 @@ struct State {
   int call_countdown = 0;
   int call_failures = 0;
   int call_error = 0;
+  int join_failures = 0;
+  int join_error = 0;
+  unsigned failure_cost_ms = 0;
   int injected_error = 0;  // what gettperrno reports after an injected fault
   int allocations = 0;
   int frees = 0;
   int calls = 0;
+  int joins = 0;
 };
 
 State& S() {
@@ -43,6 +49,7 @@ int ATMI_CALL Call(const char* svc, char* idata, long ilen, char** odata, long* 
   s.injected_error = 0;
   ++s.calls;
   if (s.call_countdown > 0 && --s.call_countdown == 0) {
+    platform::CurrentClock()->SleepMilliseconds(s.failure_cost_ms);
     s.injected_error = s.call_error;
     if (--s.call_failures > 0) s.call_countdown = 1;
     return -1;
@@ -51,8 +58,16 @@ int ATMI_CALL Call(const char* svc, char* idata, long ilen, char** odata, long* 
 }
 
 int ATMI_CALL Init(TPINIT* info) {
-  S().injected_error = 0;
-  return S().real->tpinit(info);
+  State& s = S();
+  s.injected_error = 0;
+  ++s.joins;
+  if (s.join_failures > 0) {
+    --s.join_failures;
+    platform::CurrentClock()->SleepMilliseconds(s.failure_cost_ms);
+    s.injected_error = s.join_error;
+    return -1;
+  }
+  return s.real->tpinit(info);
 }
 
 int ATMI_CALL ErrorNumber() {
@@ -87,4 +102,12 @@ void FaultyTuxedo::FailCalls(int nth, int count, int error) {
 
 int FaultyTuxedo::allocations() { return S().allocations; }
 int FaultyTuxedo::frees() { return S().frees; }
+void FaultyTuxedo::FailJoins(int count, int error) {
+  S().join_failures = count;
+  S().join_error = error;
+}
+
+void FaultyTuxedo::CostOfAFailure(unsigned ms) { S().failure_cost_ms = ms; }
+
 int FaultyTuxedo::calls() { return S().calls; }
+int FaultyTuxedo::joins() { return S().joins; }

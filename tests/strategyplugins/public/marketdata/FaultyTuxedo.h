@@ -17,10 +17,16 @@ class FaultyTuxedo {
   // `error`; 0 arms nothing.  `count` calls in a row fail from there on.
   static void FailAllocation(int nth, int error);
   static void FailCalls(int nth, int count, int error);
+  // The next `count` tpinit fail with `error` without reaching the library.
+  static void FailJoins(int count, int error);
+  // Every injected tpcall or tpinit failure first waits `ms` on the clock in
+  // use (a ManualClock advances): a server that lets a time-out run out.
+  static void CostOfAFailure(unsigned ms);
 
   static int allocations();
   static int frees();
   static int calls();
+  static int joins();
 };
 
 #endif  // TESTS_STRATEGYPLUGINS_PUBLIC_MARKETDATA_FAULTYTUXEDO_H_

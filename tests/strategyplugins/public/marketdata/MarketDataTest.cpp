@@ -113,6 +113,7 @@ TEST_F(MarketDataTest, TheServersErrorReplyFailsTheRefresh) {
   EXPECT_EQ(-1, market_data_.GetMarketData({{"88888888", "1"}}));
   EXPECT_TRUE(market_data_.quotes().empty());
   EXPECT_EQ(1, Errors("结果集返回错误，错误信息：没有找到所请求证券的行情"));
+  EXPECT_EQ("行情应答无法解读，请查看日志", market_data_.failure());
 }
 
 TEST_F(MarketDataTest, AFailedCallFailsTheRefresh) {

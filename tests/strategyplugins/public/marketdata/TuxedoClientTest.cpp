@@ -2,6 +2,7 @@
 // calls, the rejoin after a broken association, and what it reports.
 #include "marketdata/TuxedoClient.h"
 
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "MarketDataLogCheck.h"
 #include "marketdata/MarketData.h"
 #include "marketdata/QuoteRequest.h"
+#include "net/Socket.h"
 #include "pvlog/LogService.h"
 #include "service/MarketDataColumns.h"
 #include "service/Packer.h"
@@ -198,6 +200,36 @@ TEST_F(MarketDataTuxedoClientTest, TasksOnSeveralThreadsShareTheBinding) {
     EXPECT_EQ(0, fetched[i]);
     EXPECT_EQ(2u, counts[i]);
   }
+}
+
+// A listener that accepts connections and never says a word, on the real
+// clock: every attempt waits out the client's 1 s join time-out, and the
+// join ends once its 3 s budget is spent, after four attempts at most
+// instead of ten.
+TEST(MarketDataSilentListenerTest, AJoinToAListenerThatNeverAnswersEndsWithinItsBudget) {
+  ScratchDirectory scratch;
+  LegacyLogCapture capture(scratch.Path("pvlog.xml"), 0);
+  const TuxedoFunctions* functions = BindTuxedo();
+  ASSERT_NE(nullptr, functions) << platform::LastLibraryError();
+  wtuxnet::Socket silent;
+  int port = 0;
+  std::string error;
+  ASSERT_TRUE(wtuxnet::ListenTcp("127.0.0.1", 0, &silent, &port, &error)) << error;
+  CTuxedoClient client(functions);
+
+  const auto start = std::chrono::steady_clock::now();
+  std::string failure;
+  EXPECT_EQ(-1, client.TuxedoInit("127.0.0.1:" + std::to_string(port), "Secret-1", &failure));
+  const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(
+                         std::chrono::steady_clock::now() - start)
+                         .count();
+  functions->tpterm();
+  EXPECT_GE(spent, static_cast<long long>(CTuxedoClient::kJoinBudgetMs));
+  // The budget, one attempt more, and room for a loaded machine.
+  EXPECT_LT(spent, static_cast<long long>(CTuxedoClient::kJoinBudgetMs) + 1000 + 2000);
+  const char* text = functions->tpstrerror(TPESYSTEM);
+  EXPECT_EQ(std::string("Tuxedo初始化失败！错误号:12=") + (text != nullptr ? text : ""), failure);
+  EXPECT_EQ(1, CountContaining(capture.messages(), "次后已用"));
 }
 
 TEST(MarketDataBindingTest, BindsTheLoadedClientLibrary) {
