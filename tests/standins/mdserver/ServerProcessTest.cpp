@@ -147,11 +147,13 @@ TEST(MdServerProcessTest, AnswersAnUnknownServiceWithNoEntry) {
   EXPECT_EQ(client.Call(kMarketDataService, OneCodeRequest("10000001"), &reply), 0);
 }
 
+// Every slot held by an authenticated client: a newcomer is turned away.
 TEST(MdServerProcessTest, TurnsAwayClientsBeyondItsLimit) {
   MdServerProcess server;
   ASSERT_TRUE(server.Start({"--max-clients", "1"})) << server.output();
   RawClient first;
   ASSERT_TRUE(first.Connect(server.port()));
+  ASSERT_EQ(first.Authenticate(MdServerProcess::kPassword), 0);
   RawClient second;
   std::string error;
   ASSERT_TRUE(wtuxnet::ConnectTcp("127.0.0.1", server.port(), RawClient::kWaitMs,
@@ -159,7 +161,46 @@ TEST(MdServerProcessTest, TurnsAwayClientsBeyondItsLimit) {
   std::string message;
   EXPECT_TRUE(second.ExpectErrorThenClose(&message));
   EXPECT_EQ(message, "too many clients");
-  ASSERT_EQ(first.Authenticate(MdServerProcess::kPassword), 0);
+  std::string reply;
+  EXPECT_EQ(first.Call(kMarketDataService, OneCodeRequest("10000001"), &reply), 0);
+}
+
+// Strangers that connect and never log in: of 8 slots, 2 are kept for
+// authenticated clients, so at most 6 strangers wait at once; each
+// newcomer beyond that takes the slot of the one that waited longest; a
+// stranger is dropped once its time to authenticate has run out.  Real
+// clients, those logged in before and one arriving among the strangers,
+// are served throughout.
+TEST(MdServerProcessTest, IdleStrangersNeitherKeepRealClientsOutNorStay) {
+  constexpr int kStrangers = 10;
+  constexpr int kWaiting = 6;  // 8 slots less the quarter kept
+  MdServerProcess server;
+  ASSERT_TRUE(server.Start({"--max-clients", "8", "--auth-timeout-ms", "3000"}))
+      << server.output();
+  RawClient logged_in[2];
+  for (RawClient& client : logged_in) {
+    ASSERT_TRUE(client.Connect(server.port()));
+    ASSERT_EQ(client.Authenticate(MdServerProcess::kPassword), 0);
+  }
+  RawClient strangers[kStrangers];
+  for (RawClient& stranger : strangers) ASSERT_TRUE(stranger.Connect(server.port()));
+  // A real client among them: its slot is a stranger's.
+  ExpectServing(server.port());
+  for (RawClient& client : logged_in) {
+    std::string reply;
+    EXPECT_EQ(client.Call(kMarketDataService, OneCodeRequest("10000002"), &reply), 0);
+  }
+  // The strangers that gave way were closed without a word; the others
+  // were told they took too long.
+  const int gave_way = kStrangers + 1 - kWaiting;
+  for (int i = 0; i < kStrangers; ++i) {
+    SCOPED_TRACE(i);
+    std::string message;
+    EXPECT_TRUE(strangers[i].ExpectErrorThenClose(&message));
+    EXPECT_EQ(message, i < gave_way ? "" : "not authenticated in time");
+  }
+  ExpectServing(server.port());
+  EXPECT_EQ(server.Stop(), 0);
 }
 
 TEST(MdServerProcessTest, RefusesToStartWithABadInstrumentFile) {
