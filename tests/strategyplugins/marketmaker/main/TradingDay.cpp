@@ -102,15 +102,29 @@ bool TradingDay::SetUp(std::string* error) {
   int optionCount = 0;
   if (!sim::BuildInstrumentList(database_, &instruments, &optionCount, error)) return false;
   folder_->WriteFile(kInstrumentFile, instruments);
-  if (!server_.Start({"--instruments", folder_->Path(kInstrumentFile), "--seed", "7"})) {
-    *error = "the market-data server did not start: " + server_.output();
+  if (!StartMarketData()) {
+    *error = "the market-data server did not start: " + server_->output();
     return false;
   }
   return true;
 }
 
+void TradingDay::StopMarketData() {
+  if (server_ && server_->running()) server_->Stop();
+}
+
+bool TradingDay::StartMarketData(const std::vector<std::string>& extra) {
+  std::vector<std::string> options = {"--instruments", folder_->Path(kInstrumentFile), "--seed",
+                                      "7"};
+  options.insert(options.end(), extra.begin(), extra.end());
+  server_.reset(new MdServerProcess());
+  if (!server_->Start(options, port_)) return false;
+  port_ = server_->port();
+  return true;
+}
+
 void TradingDay::TearDown() {
-  if (server_.running()) server_.Stop();
+  StopMarketData();
   folder_.reset();
 }
 
@@ -118,7 +132,7 @@ std::string TradingDay::ConfigSections() const {
   return "  <db>\n    <dbname>" + database_ + "</dbname>\n    <username>" + kLimitedUser +
          "</username>\n    <password>" + kLimitedPassword +
          "</password>\n    <encryptkey></encryptkey>\n  </db>\n"
-         "  <KxAppServer>\n    <TuxedoIp>127.0.0.1:" + std::to_string(server_.port()) +
+         "  <KxAppServer>\n    <TuxedoIp>127.0.0.1:" + std::to_string(port_) +
          "</TuxedoIp>\n    <TuxedoPassword>" + MdServerProcess::kPassword +
          "</TuxedoPassword>\n  </KxAppServer>\n";
 }

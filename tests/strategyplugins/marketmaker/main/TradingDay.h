@@ -58,10 +58,19 @@ class TradingDay {
   // The highest order serial number in tentrusts so far (0 for none).
   int LastEntrustSerial() const;
 
+  // The market-data server's port, kept across a restart.
+  int market_data_port() const { return port_; }
+  // Stops the market-data server (nothing listens on its port then).
+  void StopMarketData();
+  // Starts it again on its port with the day's instruments and `extra`
+  // options.  Returns false when it did not come up.
+  bool StartMarketData(const std::vector<std::string>& extra = {});
+
  private:
   std::unique_ptr<ScratchDirectory> folder_;
   std::string database_;
-  MdServerProcess server_;
+  std::unique_ptr<MdServerProcess> server_;  // a new one for every start
+  int port_ = 0;
 };
 
 }  // namespace plugintest
