@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "PluginHost.h"
+#include "DayPluginTest.h"
 #include "PluginTestFixture.h"
 #include "TradingDay.h"
 #include "eventlog/EventLogMessages.h"
@@ -86,30 +87,16 @@ int SetQueryFault(int kind, int count, int code) {
   return setFault == nullptr ? -1 : setFault(kind, count, code);
 }
 
-class PluginFailurePathTest : public PluginTest {
+class PluginFailurePathTest : public DayPluginTest {
  protected:
-  void SetUp() override {
-    day_ = TradingDay::Get();
-    ASSERT_NE(nullptr, day_) << "the trading day was not set up";
-    PluginTest::SetUp();
-    if (HasFatalFailure()) return;
-    WriteConfig(2, day_->ConfigSections());
-    ASSERT_TRUE(day_->RegisterBackEnd(host_->registry()));
-  }
-
   void TearDown() override {
     EXPECT_EQ(0, SetQueryFault(kFaultFetch, 0, kConnectionLost));
     EXPECT_EQ(0, SetQueryFault(kFaultRelink, 0, kNoListener));
-    for (void* handle : started_) host_->plugin().on_stop(0, 0, handle);
-    // Failed calls gave their message objects back as well.
-    EXPECT_TRUE(host_->leftover_messages().empty());
-    PluginTest::TearDown();
+    DayPluginTest::TearDown();
   }
 
   void* Start(const Scheme& s, int entrustInterval, int revokeInterval) {
-    void* handle = StartScheme(SchemeTask(s, entrustInterval, revokeInterval), kDayStartText);
-    if (handle != nullptr) started_.push_back(handle);
-    return handle;
+    return StartDayScheme(SchemeTask(s, entrustInterval, revokeInterval), kDayStartText);
   }
 
   // Report code, direction and status of the legs of `market` after `after`.
@@ -163,8 +150,6 @@ class PluginFailurePathTest : public PluginTest {
     }
   }
 
-  TradingDay* day_ = nullptr;
-  std::vector<void*> started_;
 };
 
 // An entry as PluginHost::failures lists it; the plug-in's scheme messages start

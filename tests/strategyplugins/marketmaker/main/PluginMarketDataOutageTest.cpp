@@ -13,9 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "PluginHost.h"
-#include "PluginTestFixture.h"
-#include "TradingDay.h"
+#include "DayPluginTest.h"
 #include "net/Socket.h"
 #include "platform/environment.h"
 
@@ -56,22 +54,15 @@ const Scheme kFutures{702, "00100001|0001|7|0.2|0.2", 1007};
 
 int HostHandle(const Scheme& s) { return 8000 + s.id; }
 
-class PluginMarketDataOutageTest : public PluginTest {
+class PluginMarketDataOutageTest : public DayPluginTest {
  protected:
   void SetUp() override {
-    day_ = TradingDay::Get();
-    ASSERT_NE(nullptr, day_) << "the trading day was not set up";
-    PluginTest::SetUp();
-    if (HasFatalFailure()) return;
-    WriteConfig(2, day_->ConfigSections());
-    ASSERT_TRUE(day_->RegisterBackEnd(host_->registry()));
+    DayPluginTest::SetUp();
     platform::WriteEnvironmentVariable(kOtherPasswordVariable, kOtherPassword);
   }
 
   void TearDown() override {
-    for (void* handle : started_) host_->plugin().on_stop(0, 0, handle);
-    EXPECT_TRUE(host_->leftover_messages().empty());
-    PluginTest::TearDown();
+    DayPluginTest::TearDown();
     // The next test finds the server as the day set it up.
     day_->StopMarketData();
     EXPECT_TRUE(day_->StartMarketData());
@@ -86,9 +77,7 @@ class PluginMarketDataOutageTest : public PluginTest {
                               std::to_string(s.combi);
     task.document = ParameterDocument(std::to_string(s.id), std::to_string(s.combi), basic,
                                       {{"PriceModify", kQuoteAtTheBest}});
-    void* handle = StartScheme(task, kDayStartText);
-    if (handle != nullptr) started_.push_back(handle);
-    return handle;
+    return StartDayScheme(task, kDayStartText);
   }
 
   // One cycle; returns how long it took.
@@ -115,8 +104,6 @@ class PluginMarketDataOutageTest : public PluginTest {
     return lines;
   }
 
-  TradingDay* day_ = nullptr;
-  std::vector<void*> started_;
 };
 
 bool StartsWith(const std::string& text, const std::string& start) {

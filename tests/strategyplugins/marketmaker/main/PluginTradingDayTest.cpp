@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include "PluginHost.h"
+#include "DayPluginTest.h"
 #include "PluginTestFixture.h"
 #include "TradingDay.h"
 #include "eventlog/EventLogMessages.h"
@@ -110,29 +111,10 @@ TaskSpec SchemeTask(const SchemeCase& c, int revokeInterval) {
   return task;
 }
 
-class PluginTradingDayTest : public PluginTest {
+class PluginTradingDayTest : public DayPluginTest {
  protected:
-  void SetUp() override {
-    day_ = TradingDay::Get();
-    ASSERT_NE(nullptr, day_) << "the trading day was not set up";
-    PluginTest::SetUp();
-    if (HasFatalFailure()) return;
-    WriteConfig(2, day_->ConfigSections());
-    // The host program's back end: orders, cancels and prices over the
-    // trading database.
-    ASSERT_TRUE(day_->RegisterBackEnd(host_->registry()));
-  }
-
-  void TearDown() override {
-    for (void* handle : started_) host_->plugin().on_stop(0, 0, handle);
-    EXPECT_TRUE(host_->leftover_messages().empty());
-    PluginTest::TearDown();
-  }
-
   void* Start(const SchemeCase& c, int revokeInterval) {
-    void* handle = StartScheme(SchemeTask(c, revokeInterval), kDayStartText);
-    if (handle != nullptr) started_.push_back(handle);
-    return handle;
+    return StartDayScheme(SchemeTask(c, revokeInterval), kDayStartText);
   }
 
   // The order legs of `market` after serial `after`: report code,
@@ -178,8 +160,6 @@ class PluginTradingDayTest : public PluginTest {
     }
   }
 
-  TradingDay* day_ = nullptr;
-  std::vector<void*> started_;
 };
 
 // Checks the legs one scheme ordered in one order step: per quoted option a
