@@ -1,5 +1,6 @@
 // The client library, loaded by name, against the real market-data server
 // started as a child process on 127.0.0.1.
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -10,6 +11,7 @@
 #include "AtmiLibrary.h"
 #include "MdServerProcess.h"
 #include "QuoteRequestText.h"
+#include "net/Socket.h"
 #include "service/MarketDataColumns.h"
 #include "service/Packer.h"
 
@@ -169,6 +171,36 @@ TEST_F(WtuxServerTest, NoServerGivesSystemError) {
   EXPECT_EQ(server.Stop(), 0);  // nothing listens on its port now
   EXPECT_EQ(atmi.Init(MdServerProcess::kPassword), -1);
   EXPECT_EQ(atmi.gettperrno(), TPESYSTEM);
+}
+
+// A listener that accepts connections and never says a word: tpinit gives
+// up with TPESYSTEM once its join time-out has run out, 1 s by default or
+// WTUX_CONNECT_TIMEOUT_MS.  The call time-out plays no part in it.
+TEST_F(WtuxServerTest, AListenerThatNeverAnswersFailsTheJoinWithinItsTimeOut) {
+  wtuxnet::Socket silent;
+  int port = 0;
+  std::string error;
+  ASSERT_TRUE(wtuxnet::ListenTcp("127.0.0.1", 0, &silent, &port, &error)) << error;
+  atmi.Put("WSNADDR=//127.0.0.1:" + std::to_string(port));
+  struct Case {
+    const char* setting;
+    long long timeout_ms;
+  };
+  const Case cases[] = {{"WTUX_CONNECT_TIMEOUT_MS=", 1000},  // empty: the default
+                        {"WTUX_CONNECT_TIMEOUT_MS=300", 300}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.setting);
+    atmi.Put(c.setting);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(atmi.Init(MdServerProcess::kPassword), -1);
+    const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(
+                           std::chrono::steady_clock::now() - start)
+                           .count();
+    EXPECT_EQ(atmi.gettperrno(), TPESYSTEM);
+    EXPECT_GE(spent, c.timeout_ms - 50);
+    EXPECT_LT(spent, c.timeout_ms + 2000);
+  }
+  atmi.Put("WTUX_CONNECT_TIMEOUT_MS=");
 }
 
 TEST_F(WtuxServerTest, SeveralThreadsCallAtOnceEachInItsOwnContext) {
