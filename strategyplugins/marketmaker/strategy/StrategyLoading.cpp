@@ -122,9 +122,9 @@ int CStrategyBase::LoadMarketData() {
 
 void CStrategyBase::ReportMarketData(int result) {
   const std::uint32_t now = platform::CurrentClock()->TickCount();
-  const MarketDataNotice notice = result == kResultOk
-                                      ? m_marketDataWatch.Succeeded(now)
-                                      : m_marketDataWatch.Failed(m_pQuoteSource->FailureCause(), now);
+  const MarketDataNotice notice =
+      result == kResultOk ? m_marketDataWatch.Succeeded(now)
+                          : m_marketDataWatch.Failed(m_pQuoteSource->FailureCause(), now);
   switch (notice.kind) {
     case MarketDataNotice::kNone:
       return;

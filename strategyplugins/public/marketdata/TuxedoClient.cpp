@@ -156,7 +156,9 @@ int CTuxedoClient::JoinApplication(unsigned budgetMs, std::string* failure) {
   }
   if (result != kResultOk) {
     const int error = LastErrorNumber();
-    if (attempts < kJoinAttempts) pvWriteDebug(kMsgJoinBudgetSpent, attempts, stopwatch.ElapsedMs());
+    if (attempts < kJoinAttempts) {
+      pvWriteDebug(kMsgJoinBudgetSpent, attempts, stopwatch.ElapsedMs());
+    }
     *failure = Format(kMsgInitFailed, error, ErrorText(error));
     pvWriteError(kMsgAsIs, failure->c_str());
   }
