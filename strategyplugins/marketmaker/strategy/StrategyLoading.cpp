@@ -116,7 +116,9 @@ int CStrategyBase::LoadMarketData() {
   if (m_pQuoteSource == nullptr) return kResultFailed;
   const std::map<std::string, std::string> options = m_mapReportMarket;
   const int result = m_pQuoteSource->Refresh(options) == kResultOk ? kResultOk : kResultFailed;
-  ReportMarketData(result);
+  // Asking for no option says nothing of the feed (the service answers no
+  // row, which is refused): only a refresh of some options is watched.
+  if (!options.empty()) ReportMarketData(result);
   return result;
 }
 

@@ -166,5 +166,24 @@ TEST_F(MarketDataReportTest, AnOutageMarkedAtTheStartIsNotToldAgainButItsEndIs) 
             Entries());
 }
 
+// A scheme without options to quote (no pending quote request) asks for
+// no quote: whatever that refresh gives, it neither starts nor ends an
+// outage.
+TEST_F(MarketDataReportTest, ARefreshOfNoOptionIsNotWatched) {
+  strategy_.option_info().clear();
+  strategy_.report_market().clear();
+  quotes_.refresh_result = -1;
+  EXPECT_EQ(-1, strategy_.LoadMarketData());
+  EXPECT_TRUE(Entries().empty());
+
+  AddOption(MakeOption("O1", "(", "1", "1", 2.5, 3.0, 0.01));
+  EXPECT_EQ(-1, strategy_.LoadMarketData());
+  ASSERT_EQ(1u, Entries().size());
+  strategy_.report_market().clear();
+  quotes_.refresh_result = 0;
+  EXPECT_EQ(0, strategy_.LoadMarketData());
+  EXPECT_EQ(1u, Entries().size());
+}
+
 }  // namespace
 }  // namespace strategytest
