@@ -1,7 +1,9 @@
 #include "MarketSide.h"
 
+#include <algorithm>
 #include <set>
 
+#include "MarketJournal.h"
 #include "backend/OrderFiller.h"
 #include "backend/QuoteRequests.h"
 #include "backend/TradingLayout.h"
@@ -73,7 +75,8 @@ std::unique_ptr<MarketSide> MarketSide::Open(const MarketSettings& settings,
 
 bool MarketSide::WriteQuotes(std::string* error) {
   long long time_of_day = 0;
-  return TimeOfDay(&time_of_day, error) && quotes_.Write(&db_, time_of_day, error);
+  return TimeOfDay(&time_of_day, error) && quotes_.Write(&db_, time_of_day, error) &&
+         JournalMarketQuotes(&db_, error);
 }
 
 void MarketSide::Failed(const std::string& problem) { tally_.last_problem = problem; }
@@ -97,10 +100,12 @@ void MarketSide::FillPass() {
   tally_.contracts += summary.amount;
 }
 
-bool MarketSide::RaiseRequest() {
-  if (request_options_.empty()) return false;
-  std::uniform_int_distribution<std::size_t> pick(0, request_options_.size() - 1);
-  const std::string& option = request_options_[pick(random_)];
+bool MarketSide::MayRequest(const std::string& option) const {
+  const auto last = requested_ms_.find(option);
+  return last == requested_ms_.end() || now_ms_ - last->second >= kRequestPerOptionMs;
+}
+
+bool MarketSide::Post(const std::string& option) {
   std::int64_t serial = 0;
   std::string error;
   if (!host::PostQuoteRequest(settings_.database, option, &serial, &error)) {
@@ -108,8 +113,32 @@ bool MarketSide::RaiseRequest() {
     Failed("quote request on " + option + " not raised: " + error);
     return false;
   }
+  requested_ms_[option] = now_ms_;
   ++tally_.requests;
   return true;
+}
+
+bool MarketSide::RaiseRequest() {
+  std::vector<const std::string*> allowed;
+  for (const std::string& option : request_options_) {
+    if (MayRequest(option)) allowed.push_back(&option);
+  }
+  if (allowed.empty()) return false;
+  std::uniform_int_distribution<std::size_t> pick(0, allowed.size() - 1);
+  return Post(*allowed[pick(random_)]);
+}
+
+void MarketSide::RaisePlannedRequests() {
+  // In arrival order; one that the exchange does not allow yet, or that
+  // could not be stored, waits for a later tick.
+  while (next_planned_ < settings_.planned_requests.size()) {
+    const PlannedRequest& planned = settings_.planned_requests[next_planned_];
+    if (now_ms_ - start_ms_ < planned.after_ms || !MayRequest(planned.instrument_id) ||
+        !Post(planned.instrument_id)) {
+      return;
+    }
+    ++next_planned_;
+  }
 }
 
 void MarketSide::Tick(std::int64_t now_ms) {
@@ -117,7 +146,13 @@ void MarketSide::Tick(std::int64_t now_ms) {
     started_ = true;
     next_fill_ms_ = now_ms;
     next_request_ms_ = now_ms;
+    start_ms_ = now_ms;
+    std::stable_sort(settings_.planned_requests.begin(), settings_.planned_requests.end(),
+                     [](const PlannedRequest& a, const PlannedRequest& b) {
+                       return a.after_ms < b.after_ms;
+                     });
   }
+  now_ms_ = now_ms;
   if (now_ms >= next_fill_ms_) {
     FillPass();
     next_fill_ms_ = now_ms + settings_.fill_every_ms;
@@ -127,6 +162,7 @@ void MarketSide::Tick(std::int64_t now_ms) {
     if (RaiseRequest()) next_request_ms_ = now_ms + settings_.request_every_ms;
     else next_request_ms_ = next_fill_ms_;
   }
+  RaisePlannedRequests();
 }
 
 }  // namespace sim

@@ -7,7 +7,11 @@
 //   - on the financial futures exchange, a quote request is raised every
 //     request period (host::PostQuoteRequest), the first at the first
 //     pass, on an option of one of the run's schemes there (any option of
-//     that exchange when no scheme trades on it).
+//     that exchange when no scheme trades on it), as the exchange allows
+//     it: at most one request per option in 60 seconds;
+//   - the day's planned quote requests are raised when they arrive, each
+//     written at its arrival time, never before;
+//   - each step's quotes go into the rehearsal's journal (MarketJournal.h).
 // Each write is one short transaction that waits for the host's writes.
 // A pass that fails (e.g. the database stayed locked) stores nothing and
 // loses no order: its fills happen at the next pass; a request that could
@@ -16,6 +20,7 @@
 #define SIMULATOR_MARKETSIDE_H_
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -29,6 +34,16 @@ namespace sim {
 // The seed of the simulated market, the server's and the simulator's copy.
 constexpr std::uint64_t kMarketSeed = 1;
 
+// The exchange lets at most one quote request per option in this time.
+constexpr std::int64_t kRequestPerOptionMs = 60000;
+
+// A quote request the day has in store: on `instrument_id` (report code on
+// the financial futures exchange), `after_ms` after the first tick.
+struct PlannedRequest {
+  std::string instrument_id;
+  std::int64_t after_ms = 0;
+};
+
 struct MarketSettings {
   std::string database;            // the run's trading database
   std::string instrument_list;     // the feed's instruments (InstrumentList.h)
@@ -36,6 +51,7 @@ struct MarketSettings {
   std::vector<int> scheme_ids;     // the run's schemes
   int fill_every_ms = 1000;
   int request_every_ms = 10000;    // 0: no quote requests
+  std::vector<PlannedRequest> planned_requests;
 };
 
 // What the market did during the run.
@@ -65,7 +81,8 @@ class MarketSide {
   // Runs one fill pass now: a step, the quotes, the fills.
   void FillPass();
   // Raises one quote request now; false when it failed or there is no
-  // option to request.
+  // option that may be requested (each at most once in kRequestPerOptionMs,
+  // by the time of the last tick).
   bool RaiseRequest();
 
   const MarketTally& tally() const { return tally_; }
@@ -76,6 +93,9 @@ class MarketSide {
   MarketSide(const MarketSettings& settings, const std::vector<mdserver::Instrument>& instruments);
   bool WriteQuotes(std::string* error);
   void Failed(const std::string& problem);
+  bool MayRequest(const std::string& option) const;
+  bool Post(const std::string& option);
+  void RaisePlannedRequests();
 
   MarketSettings settings_;
   MarketQuotes quotes_;
@@ -86,6 +106,10 @@ class MarketSide {
   bool started_ = false;
   std::int64_t next_fill_ms_ = 0;
   std::int64_t next_request_ms_ = 0;
+  std::int64_t start_ms_ = 0;
+  std::int64_t now_ms_ = 0;
+  std::size_t next_planned_ = 0;
+  std::map<std::string, std::int64_t> requested_ms_;  // by option, the last request
 };
 
 }  // namespace sim

@@ -12,6 +12,7 @@
 #include "qrydll/CivilTime.h"
 #include "qrydll/DatabaseClock.h"
 #include "tradingdb/DemoDay.h"
+#include "tradingdb/JournalSchema.h"
 
 namespace sim {
 namespace {
@@ -95,7 +96,9 @@ bool CopyOwnDatabase(const std::string& source, const std::string& path,
   if (!EncryptPassword(secrets.privileged_password, secrets.cipher_key, &cipher)) {
     return Fail(error, "the run's privileged password cannot be enciphered");
   }
-  qrydll::Outcome outcome = qrydll::CreateAccountTable(copy.handle());
+  qrydll::Outcome outcome = tradingdb::CreateJournalTables(copy.handle());
+  if (!outcome.ok()) return Fail(error, path + ": cannot add the journal's tables: " + outcome.message);
+  outcome = qrydll::CreateAccountTable(copy.handle());
   if (outcome.ok()) {
     outcome = qrydll::StoreAccount(copy.handle(), secrets.limited_user, secrets.limited_password,
                                    qrydll::NewPasswordSalt());
@@ -117,12 +120,17 @@ bool CopyOwnDatabase(const std::string& source, const std::string& path,
   return true;
 }
 
-bool OpenTradingSession(const std::string& path, const SessionOpening& opening,
-                        std::string* summary, std::string* error) {
-  SqliteFile db;
+namespace {
+
+// Opens `path`, starts a transaction and clears the quote flags of the
+// run's schemes; `*unquoted` counts them.  On failure nothing is changed.
+bool BeginSession(SqliteFile* db_file, const std::string& path, const SessionOpening& opening,
+                  int* unquoted_count, std::string* error) {
+  SqliteFile& db = *db_file;
   if (!db.Open(path, true, error)) return false;
   if (!db.Run("begin", {}, nullptr, error)) return false;
-  int unquoted = 0;
+  int& unquoted = *unquoted_count;
+  unquoted = 0;
   for (int scheme : opening.scheme_ids) {
     if (!db.Run("update tcl_optstkreportdetail set c_quote_now = '0' where c_quote_now <> '0' "
                 "and vc_inter_code in "
@@ -133,6 +141,52 @@ bool OpenTradingSession(const std::string& path, const SessionOpening& opening,
     }
     unquoted += sqlite3_changes(db.handle());
   }
+  return true;
+}
+
+}  // namespace
+
+bool OpenTradingSession(const std::string& path, const SessionOpening& opening,
+                        std::vector<PlannedRequest>* planned, std::string* summary,
+                        std::string* error) {
+  SqliteFile db;
+  int unquoted = 0;
+  if (!BeginSession(&db, path, opening, &unquoted, error)) return false;
+  std::vector<PlannedRequest> requests;
+  bool ok = db.Run("select instrumentid from tfutureoptionquote order by l_serial_no", {},
+                   [&](sqlite3_stmt* row) {
+                     PlannedRequest request;
+                     request.instrument_id = SqliteFile::Text(row, 0);
+                     request.after_ms =
+                         1000LL * (opening.first_request_s +
+                                   static_cast<long long>(requests.size()) *
+                                       opening.request_spacing_s);
+                     requests.push_back(request);
+                   },
+                   error) &&
+            db.Run("delete from tfutureoptionquote", {}, nullptr, error);
+  if (!ok) {
+    std::string ignored;
+    db.Run("rollback", {}, nullptr, &ignored);
+    return false;
+  }
+  if (!db.Run("commit", {}, nullptr, error)) return false;
+  std::string times;
+  for (std::size_t i = 0; i < requests.size(); ++i) {
+    times += (i ? ", +" : "+") + std::to_string(requests[i].after_ms / 1000) + " s";
+  }
+  *planned = requests;
+  *summary = std::to_string(unquoted) + " option quote flags cleared for the run's schemes; " +
+             std::to_string(requests.size()) + " quote requests arrive during the run at " +
+             (times.empty() ? std::string("-") : times);
+  return true;
+}
+
+bool OpenTradingSession(const std::string& path, const SessionOpening& opening,
+                        std::string* summary, std::string* error) {
+  SqliteFile db;
+  int unquoted = 0;
+  if (!BeginSession(&db, path, opening, &unquoted, error)) return false;
   qrydll::CivilTime now;
   const qrydll::Outcome clock = qrydll::ReadDatabaseNow(&now);
   if (!clock.ok()) {

@@ -292,6 +292,7 @@ int Simulation::Run() {
 
   // 2. The trading database.
   std::string note;
+  std::vector<PlannedRequest> planned_requests;
   if (parts.own_database.empty()) {
     if (!SeedRunDatabase(database, secrets, &note, &error)) return fail(kExitSetup, error);
     out_("vexa-simulator: seeded " + note + "\n");
@@ -299,7 +300,9 @@ int Simulation::Run() {
     for (const SchemeInfo& scheme : schemes) opening.scheme_ids.push_back(scheme.scheme_id);
     opening.request_spacing_s = static_cast<int>(std::max<int64_t>(
         kMinRequestSpacingS, std::min<int64_t>(planned_ms / 1000 / 2, kMaxRequestSpacingS)));
-    if (!OpenTradingSession(database, opening, &note, &error)) return fail(kExitSetup, error);
+    if (!OpenTradingSession(database, opening, &planned_requests, &note, &error)) {
+      return fail(kExitSetup, error);
+    }
     out_("vexa-simulator: session opened: " + note + "\n");
   } else {
     if (!CopyOwnDatabase(parts.own_database, database, secrets, &error)) {
@@ -320,6 +323,7 @@ int Simulation::Run() {
   market_settings.database = database;
   market_settings.instrument_list = instruments;
   for (const SchemeInfo& scheme : schemes) market_settings.scheme_ids.push_back(scheme.scheme_id);
+  market_settings.planned_requests = planned_requests;
   const std::unique_ptr<MarketSide> market = MarketSide::Open(market_settings, &error);
   if (!market) return fail(kExitSetup, error);
   MarketDataServer server;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "qrydll/AccountTable.h"
+#include "tradingdb/JournalSchema.h"
 
 namespace tradingdb {
 
@@ -207,6 +208,8 @@ qrydll::Outcome CreateTradingSchema(sqlite3* db) {
     return qrydll::Outcome::Failure(
         qrydll::OracleCodeForSqlite(sqlite3_extended_errcode(db), detail), detail);
   }
+  const qrydll::Outcome journal = CreateJournalTables(db);
+  if (!journal.ok()) return journal;
   return qrydll::CreateAccountTable(db);
 }
 

@@ -57,27 +57,28 @@ TEST_F(SimulatorRunDatabase, TheRunsAccountsOpenTheDatabase) {
   EXPECT_EQ(secrets_.privileged_password, plain);
 }
 
-TEST_F(SimulatorRunDatabase, OpeningTheSessionClearsTheRunsQuoteFlagsAndTimesTheRequests) {
+TEST_F(SimulatorRunDatabase, OpeningTheSessionClearsTheRunsQuoteFlagsAndPlansTheRequests) {
   sim::SessionOpening opening;
   opening.scheme_ids = {102};
   opening.first_request_s = 2;
   opening.request_spacing_s = 10;
+  const std::string first = Text("select instrumentid from tfutureoptionquote where l_serial_no = 1");
+  const std::string second = Text("select instrumentid from tfutureoptionquote where l_serial_no = 2");
+  std::vector<sim::PlannedRequest> planned;
   std::string summary, error;
-  ASSERT_TRUE(sim::OpenTradingSession(path_, opening, &summary, &error)) << error;
+  ASSERT_TRUE(sim::OpenTradingSession(path_, opening, &planned, &summary, &error)) << error;
   EXPECT_NE(std::string::npos, summary.find("20 option quote flags")) << summary;
   EXPECT_EQ("20", Text("select count(*) from tcl_optstkreportdetail where c_quote_now = '0'"));
   EXPECT_EQ("40", Text("select count(*) from tcl_optstkreportdetail where c_quote_now = '1'"));
-  // The requests are today's, ten seconds apart, unanswered.
-  EXPECT_EQ("2", Text("select count(*) from tfutureoptionquote where c_reply_flag = '0' and "
-                      "replace(tradingday, '-', '') = (select l_init_date from tsysteminfo)"));
-  const std::string first = Text("select forquotetime from tfutureoptionquote where l_serial_no = 1");
-  const std::string second = Text("select forquotetime from tfutureoptionquote where l_serial_no = 2");
-  auto seconds = [](const std::string& t) {
-    return std::stoi(t.substr(0, 2)) * 3600 + std::stoi(t.substr(3, 2)) * 60 + std::stoi(t.substr(6, 2));
-  };
-  ASSERT_EQ(8u, first.size());
-  const int gap = seconds(second) - seconds(first);
-  EXPECT_TRUE(gap == 10 || seconds(second) == 86399) << first << " " << second;
+  // The requests wait for their arrival, ten seconds apart: none is in
+  // the table before it arrives, so none can be answered early.
+  EXPECT_EQ("0", Text("select count(*) from tfutureoptionquote"));
+  ASSERT_EQ(2u, planned.size());
+  EXPECT_EQ(first, planned[0].instrument_id);
+  EXPECT_EQ(2000, planned[0].after_ms);
+  EXPECT_EQ(second, planned[1].instrument_id);
+  EXPECT_EQ(12000, planned[1].after_ms);
+  EXPECT_NE(std::string::npos, summary.find("arrive during the run at +2 s, +12 s")) << summary;
 }
 
 TEST_F(SimulatorRunDatabase, TheFeedListsEveryOptionOfTheDay) {

@@ -15,11 +15,19 @@ namespace host {
 struct EntrustStamp {
   std::int64_t date = 0;  // yyyymmdd: tsysteminfo's latest l_init_date, else the clock's day
   std::int64_t time = 0;  // hhmmss of the database clock
+  // The same time in milliseconds since midnight, with the milliseconds of
+  // the machine's clock (0 when VEXA_QRYDLL_NOW fixes the clock), for the
+  // rehearsal's journal.
+  std::int64_t time_ms = 0;
 };
 
 // Reads the stamp.  Returns false with `*error` when the clock setting is
 // malformed or the database cannot be read.
 bool ReadEntrustStamp(TradingDatabase* database, EntrustStamp* stamp, std::string* error);
+
+// Milliseconds since midnight of the database clock, as EntrustStamp's
+// time_ms; false when the clock's setting is malformed.
+bool ReadTimeOfDayMs(std::int64_t* time_ms, std::string* error);
 
 }  // namespace host
 

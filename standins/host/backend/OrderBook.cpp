@@ -1,5 +1,6 @@
 #include "backend/OrderBook.h"
 
+#include "backend/Journal.h"
 #include "backend/OrderStatus.h"
 #include "backend/Positions.h"
 
@@ -90,6 +91,16 @@ bool InsertLeg(TradingDatabase* database, const OrderEntry& entry, const Checked
       .Bind(18, report)
       .Bind(19, checked.scheme_id);
   if (!insert.Run()) return Check(insert, error);
+  OrderEvent placed;
+  placed.event = kJournalPlaced;
+  placed.serial = numbers->serial;
+  placed.scheme_id = checked.scheme_id;
+  placed.report_code = entry.report_code;
+  placed.market_no = entry.market_no;
+  placed.direction = leg.direction;
+  placed.price = leg.price;
+  placed.amount = leg.amount;
+  if (!JournalOrderEvent(database, stamp, placed, error)) return false;
   *serial = numbers->serial++;
   return true;
 }
@@ -117,13 +128,24 @@ bool CancelRows(TradingDatabase* database, SqlStatement* select, const std::stri
   }
   if (!Check(*select, error)) return false;
   *traded = false;
+  EntrustStamp stamp;
+  if (!legs.empty() && !ReadEntrustStamp(database, &stamp, error)) return false;
   SqlStatement update(database, kCancelEntrustSql);
   for (const Leg& leg : legs) {
     if (leg.business > 0) *traded = true;
+    OrderEvent event;
+    event.event = kJournalCancelAsked;
+    event.serial = leg.serial;
+    event.direction = leg.direction;
+    event.remark = cause;
+    if (!JournalOrderEvent(database, stamp, event, error)) return false;
     if (!IsLiveStatus(leg.status)) continue;
     update.Reset();
     update.Bind(1, leg.serial).Bind(2, StatusText(CancelledStatus(leg.business))).Bind(3, cause);
     if (!update.Run()) return Check(update, error);
+    event.event = kJournalCancelled;
+    event.amount = leg.amount - leg.business;
+    if (!JournalOrderEvent(database, stamp, event, error)) return false;
     const char* flag = ClosedPosition(leg.direction);
     if (flag != nullptr &&
         !ReleasePosition(database, PositionKey{leg.combi, leg.inter_code, flag},

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "backend/EntrustClock.h"
+#include "backend/Journal.h"
 #include "backend/OrderStatus.h"
 #include "backend/Positions.h"
 #include "backend/TradingDatabase.h"
@@ -19,7 +21,7 @@ constexpr int kQuoteLevels = 5;
 const char kLiveOrdersSql[] =
     "select l_entrust_serial_no, l_batch_serial_no, vc_inter_code, vc_report_code, c_market_no, "
     "l_fund_id, l_asset_id, l_basecombi_id, vc_stockholder_id, c_entrust_direction, "
-    "en_entrust_price, l_entrust_amount, l_business_amount, c_entrust_status "
+    "en_entrust_price, l_entrust_amount, l_business_amount, c_entrust_status, l_schema_id "
     "from tentrusts order by l_date, l_entrust_time, l_entrust_serial_no";
 const char kQuoteSql[] =
     "select en_buy_price1, en_buy_price2, en_buy_price3, en_buy_price4, en_buy_price5, "
@@ -52,6 +54,7 @@ struct LiveOrder {
   double price;
   std::int64_t amount;
   std::int64_t business;
+  std::int64_t scheme_id;
 };
 
 // The levels of one side of a quote, with what is left of them this cycle.
@@ -152,10 +155,12 @@ bool FillCycle(TradingDatabase* database, FillSummary* summary, std::string* err
                                  select.Text(3), select.Text(4), select.Integer(5),
                                  select.Integer(6), select.Integer(7), select.Text(8),
                                  select.Text(9), select.Real(10), select.Integer(11),
-                                 select.Integer(12)});
+                                 select.Integer(12), select.Integer(14)});
     }
     if (!select.ok()) return Fail(select, error);
   }
+  EntrustStamp stamp;
+  if (!orders.empty() && !ReadEntrustStamp(database, &stamp, error)) return false;
   std::map<std::pair<std::string, std::string>, Book> books;
   std::map<std::pair<std::string, std::string>, bool> known;
   for (const LiveOrder& order : orders) {
@@ -182,6 +187,16 @@ bool FillCycle(TradingDatabase* database, FillSummary* summary, std::string* err
         .Bind(3, order.price)
         .Bind(4, std::string(1, FilledStatus(order.amount, business)));
     if (!update.Run()) return Fail(update, error);
+    OrderEvent filled;
+    filled.event = kJournalFill;
+    filled.serial = order.serial;
+    filled.scheme_id = order.scheme_id;
+    filled.report_code = order.report_code;
+    filled.market_no = order.market;
+    filled.direction = order.direction;
+    filled.price = order.price;
+    filled.amount = fill;
+    if (!JournalOrderEvent(database, stamp, filled, error)) return false;
     if (!MovePosition(database, order, fill, error)) return false;
     if (!UpdateCombinedOrder(database, order, error)) return false;
     ++summary->orders;

@@ -6,6 +6,7 @@
 #include "backend/BackendMessages.h"
 #include "backend/BackendResults.h"
 #include "backend/EntrustClock.h"
+#include "backend/Journal.h"
 #include "backend/OrderBook.h"
 #include "backend/OrderChecker.h"
 #include "backend/OrderRequestReader.h"
@@ -17,6 +18,10 @@ namespace host {
 namespace {
 
 constexpr char kDirectionJoiner[] = "/";
+
+const char kSchemeOfAccountSql[] =
+    "select 1 from tcl_optstkschema where l_schema_id = ?1 and l_basecombi_id = ?2 "
+    "and c_market_no = ?3";
 
 bool AboveWarning(const OrderLeg& leg, double multiple, double warning_notional) {
   return warning_notional > 0.0 &&
@@ -55,7 +60,37 @@ std::string RiskRemark(const std::vector<EntrustResult>& results) {
 
 // Checks and stores every order inside one transaction.  Returns false with
 // `*error` when the database failed; then nothing is stored.
-bool PlaceOrders(TradingDatabase* database, const std::string& market,
+// True when scheme `scheme_id` orders for the account `checked` names.
+bool SchemeOfAccount(TradingDatabase* database, int scheme_id, const CheckedOrder& checked,
+                     const std::string& market, bool* owns, std::string* error) {
+  SqlStatement select(database, kSchemeOfAccountSql);
+  select.Bind(1, static_cast<std::int64_t>(scheme_id)).Bind(2, checked.combi_id).Bind(3, market);
+  *owns = select.Next();
+  if (select.ok()) return true;
+  *error = select.error();
+  return false;
+}
+
+bool JournalRefusal(TradingDatabase* database, const EntrustStamp& stamp, int scheme_id,
+                    const OrderEntry& entry, const std::string& reason, std::string* error) {
+  const OrderLeg* legs[] = {&entry.buy, entry.combined ? &entry.sale : nullptr};
+  for (const OrderLeg* leg : legs) {
+    if (leg == nullptr) continue;
+    OrderEvent refused;
+    refused.event = kJournalRefused;
+    refused.scheme_id = scheme_id;
+    refused.report_code = entry.report_code;
+    refused.market_no = entry.market_no;
+    refused.direction = leg->direction;
+    refused.price = leg->price;
+    refused.amount = leg->amount;
+    refused.remark = reason;
+    if (!JournalOrderEvent(database, stamp, refused, error)) return false;
+  }
+  return true;
+}
+
+bool PlaceOrders(TradingDatabase* database, const std::string& market, int calling_scheme,
                  const std::vector<OrderEntry>& entries, double warning_notional,
                  std::vector<EntrustResult>* results, std::string* error) {
   EntrustStamp stamp;
@@ -77,10 +112,21 @@ bool PlaceOrders(TradingDatabase* database, const std::string& market,
     CheckedOrder checked;
     if (!CheckOrder(database, entry, market, &checked, &result.reason, error)) return false;
     if (!result.reason.empty()) {
+      if (!JournalRefusal(database, stamp, calling_scheme, entry, result.reason, error)) {
+        return false;
+      }
       result.failed = true;
       results->push_back(std::move(result));
       continue;
     }
+    // The scheme that placed the order, when the host told it and it orders
+    // for this account; otherwise the account's first scheme.
+    bool owns = false;
+    if (calling_scheme > 0 &&
+        !SchemeOfAccount(database, calling_scheme, checked, market, &owns, error)) {
+      return false;
+    }
+    if (owns) checked.scheme_id = calling_scheme;
     if (!FreezeClosingLegs(database, entry, checked, error)) return false;
     if (entry.combined) {
       if (!StoreCombinedOrder(database, entry, checked, stamp, &numbers, &result.serial, error)) {
@@ -109,7 +155,7 @@ bool PlaceOrders(TradingDatabase* database, const std::string& market,
 OrderService::OrderService(OrderExchange exchange, BackendSettings settings)
     : exchange_(exchange), settings_(std::move(settings)) {}
 
-int OrderService::Handle(const ServiceCall&, const Packet& request, PacketWriter* reply) {
+int OrderService::Handle(const ServiceCall& call, const Packet& request, PacketWriter* reply) {
   const bool shenzhen_names = exchange_ == OrderExchange::kShenzhen;
   const std::vector<EntrustResult> none;
   if (settings_.database.empty()) {
@@ -126,7 +172,7 @@ int OrderService::Handle(const ServiceCall&, const Packet& request, PacketWriter
   std::vector<EntrustResult> results;
   TradingDatabase database;
   if (!database.Open(settings_.database, &problem) ||
-      !PlaceOrders(&database, MarketOf(exchange_), entries, settings_.warning_notional, &results,
+      !PlaceOrders(&database, MarketOf(exchange_), call.scheme_id, entries, settings_.warning_notional, &results,
                    &problem)) {
     database.Rollback();
     WriteOrderReply(shenzhen_names, kBackendDatabaseFailed, kMsgDatabasePrefix + problem, "",

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "backend/EntrustClock.h"
+#include "backend/Journal.h"
 #include "backend/TradingDatabase.h"
 #include "backend/TradingLayout.h"
 
@@ -60,7 +61,7 @@ bool Post(TradingDatabase* database, const std::string& instrument_id, std::int6
     *error = insert.error();
     return false;
   }
-  return true;
+  return JournalQuoteRequest(database, stamp, *serial, instrument_id, kMarketFutures, error);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "program/HostExitCodes.h"
 #include "program/SchemeThreads.h"
+#include "service/CallingScheme.h"
 
 namespace host {
 namespace {
@@ -171,7 +172,9 @@ void HostSession::RunCycle(const StartedScheme& scheme, int cycle) {
       Note('2', TaskLabel(config) + ": OnReceive returned " + std::to_string(result));
     }
   }
+  SetCallingScheme(config.scheme_id);
   int result = plugin_.run(0, 0, scheme.scheme_handle);
+  SetCallingScheme(0);
   if (result != 0) {
     Note('2', TaskLabel(config) + ": cycle " + std::to_string(cycle) + ": Run returned " +
                   std::to_string(result));

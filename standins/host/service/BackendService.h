@@ -13,6 +13,8 @@ namespace host {
 struct ServiceCall {
   int function = 0;
   int timeout_ms = 0;
+  // The scheme whose cycle made the call (CallingScheme.h); 0 when unknown.
+  int scheme_id = 0;
 };
 
 class BackendService {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "message/MessageResults.h"
+#include "service/CallingScheme.h"
 #include "service/HostResults.h"
 
 namespace host {
@@ -41,6 +42,7 @@ int HostServiceInterface::InvokeService(hostapi::IMessage* request,
   ServiceCall call;
   call.function = function;
   call.timeout_ms = timeoutMs;
+  call.scheme_id = CallingScheme();
   // The request is copied first: request and reply may be one object.
   Packet request_packet = request_message->request();
   PacketWriter answer;
