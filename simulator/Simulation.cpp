@@ -33,6 +33,7 @@
 #include "platform/clock.h"
 #include "platform/environment.h"
 #include "platform/file_system.h"
+#include "report/ReportCommand.h"
 #include "text/TextEncoding.h"
 
 namespace sim {
@@ -40,6 +41,7 @@ namespace {
 
 const char kEventLogName[] = "host-events.log";
 const char kLogSuffix[] = ".log";
+const char kSummaryFile[] = "summary.txt";
 
 // How long the host may take to stop after Ctrl-C or at the time limit.
 constexpr int kHostStopGraceMs = 15000;
@@ -65,6 +67,8 @@ std::string Display(const std::string& gbk) {
   static const std::string terminal = host::TerminalEncoding();
   return host::ConvertTextForDisplay(gbk, host::kGbkEncoding, terminal);
 }
+
+std::string AsStored(const std::string& gbk) { return gbk; }
 
 // The run's schemes from the shipped files, as the host will read them.
 bool ShippedHostConfig(const HostRunSettings& settings, std::string* text,
@@ -250,6 +254,7 @@ int Simulation::Run() {
     out_("vexa-simulator: the Windows desk is laid out in " + in_folder(kWindowsProgramFolder) +
          ", the prefix made in " + Seconds(NowMs() - prepare_ms) + "\n");
   }
+  if (!report::PlaceObligationsFile(folder, &error)) return fail(kExitSetup, error);
 
   // The run's length and the host's configuration.
   const int period_ms = options_.has_period || !parts.has_user_config
@@ -460,7 +465,21 @@ int Simulation::Run() {
   report.files = FilesOfRun(folder, host_config_path);
   report.files.user_host_config = user_config_path;
   report.resources.host_peak_rss_kib = host.peak_resident_kib();
-  out_(FormatSummary(report, Display));
+  // The report of the obligations, and the summary kept in the folder as
+  // printed (in GBK, as every file of the run).
+  std::string obligations_shown, obligations_stored;
+  report::RunReportData measured;
+  if (report::MakeRunReport(folder, "", &measured, &error)) {
+    obligations_shown = report::ReportLines(measured, Display);
+    obligations_stored = report::ReportLines(measured, AsStored);
+  } else {
+    obligations_shown = obligations_stored = "\n-- Obligations --\n  no report: " + error + "\n";
+  }
+  out_(FormatSummary(report, Display) + obligations_shown);
+  if (!WritePrivateFile(in_folder(kSummaryFile), FormatSummary(report, AsStored) +
+                                                     obligations_stored, &error)) {
+    err_("vexa-simulator: " + error + "\n");
+  }
 
   if (end.interrupted) return kExitInterrupted;
   if (!end.completed() || end.host_exit != kHostExitOk || !report.write_failures.empty()) {

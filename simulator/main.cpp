@@ -10,6 +10,7 @@
 #include "ToolPaths.h"
 #include "check/CheckReport.h"
 #include "os/StopSignal.h"
+#include "report/ReportCommand.h"
 #include "shared/CommandLine.h"
 #include "text/TextEncoding.h"
 
@@ -28,6 +29,9 @@ void WriteErr(const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == sim::report::kReportCommand) {
+    return sim::report::RunReportCommand(argc, argv, WriteOut, WriteErr);
+  }
   sim::SimOptions options;
   std::string error;
   if (!sim::ParseSimOptions(argc, argv, &options, &error)) {

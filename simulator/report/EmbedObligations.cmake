@@ -1,0 +1,15 @@
+# Writes ${OUTPUT}: the file ${INPUT} as the bytes of ShippedObligationsText()
+# (report/Obligations.h).  Bytes, not a string literal: the compiler turns
+# narrow literals into GBK, and the file stays UTF-8.
+file(READ "${INPUT}" hex HEX)
+string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+string(REGEX REPLACE "(([^,]*,){16})" "\\1\n    " bytes "${bytes}")
+set(body "// Generated from simulator/report/obligations.ini by EmbedObligations.cmake; do not edit.\n")
+string(APPEND body "#include \"report/Obligations.h\"\n\nnamespace sim {\nnamespace report {\nnamespace {\n\n")
+string(APPEND body "const unsigned char kShippedText[] = {\n    ${bytes}};\n\n}  // namespace\n\n")
+string(APPEND body "const std::string& ShippedObligationsText() {\n")
+string(APPEND body "  static const std::string text(reinterpret_cast<const char*>(kShippedText), sizeof kShippedText);\n")
+string(APPEND body "  return text;\n}\n\n}  // namespace report\n}  // namespace sim\n")
+file(WRITE "${OUTPUT}.tmp" "${body}")
+file(COPY_FILE "${OUTPUT}.tmp" "${OUTPUT}" ONLY_IF_DIFFERENT)
+file(REMOVE "${OUTPUT}.tmp")
