@@ -6,6 +6,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
+# The report's test opens report.html in headless Chromium: it must run.
+scripts/install-browser.sh
+export VEXA_REQUIRE_BROWSER=1
 
 build=build
 flags=()

@@ -116,15 +116,18 @@ std::string Charts(const SchemeReport& r) {
       "P&L over time", "P&L (from a flat start)",
       {ChartLine{"at mid", t.pnl_mid_series}, ChartLine{"at theoretical", t.pnl_theoretical_series},
        ChartLine{"spread captured", t.spread_series}});
-  std::vector<ChartLine> risk = {ChartLine{"contracts held", t.gross_inventory_series}};
-  for (const auto& entry : t.delta_series) {
-    risk.push_back(ChartLine{"net delta " + entry.first, entry.second});
-  }
+  std::vector<ChartLine> deltas;
+  for (const auto& entry : t.delta_series) deltas.push_back(ChartLine{entry.first, entry.second});
   const bool traded = t.fills > 0;
   html += traded ? pnl : "<p>No fill: no P&amp;L to draw.</p>\n";
-  html += traded ? TimeLineChart("Inventory and net delta over time",
-                                 "contracts; delta in units of the underlying", risk)
-                 : "";
+  if (traded) {
+    html += TimeLineChart("Inventory over time", "contracts held, all options",
+                          {ChartLine{"contracts held", t.gross_inventory_series}});
+    const std::string delta_chart =
+        TimeLineChart("Net delta over time, per underlying", "units of the underlying", deltas);
+    html += delta_chart.empty() ? "<p>No Greeks from the pricing service: no delta.</p>\n"
+                                : delta_chart;
+  }
   std::vector<ChartBar> presence, spread;
   for (const OptionQuoting& q : r.quoting.options) {
     const std::string name = q.option.first;
