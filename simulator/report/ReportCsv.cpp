@@ -1,6 +1,10 @@
 #include "report/ReportCsv.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <initializer_list>
 #include <map>
 
 #include "backend/Journal.h"
@@ -9,20 +13,75 @@ namespace sim {
 namespace report {
 namespace {
 
-std::string Number(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.4f", value);
-  return text;
+// "hh:mm:ss.mmm" into `out`; returns its length.
+int FormatClockMs(std::int64_t time_ms, char* out, std::size_t size) {
+  const int n = std::snprintf(out, size, "%02d:%02d:%02d.%03d",
+                              static_cast<int>(time_ms / 3600000 % 100),
+                              static_cast<int>(time_ms / 60000 % 60),
+                              static_cast<int>(time_ms / 1000 % 60),
+                              static_cast<int>(time_ms % 1000));
+  return n < 0 ? 0 : std::min(n, static_cast<int>(size) - 1);
 }
 
-std::string Line(const std::vector<std::string>& fields) {
-  std::string line;
-  for (std::size_t i = 0; i < fields.size(); ++i) {
-    if (i) line += ',';
-    line += CsvField(fields[i]);
+// One CSV file, line by line, without a temporary per field.
+class CsvText {
+ public:
+  explicit CsvText(std::initializer_list<const char*> header) {
+    for (const char* name : header) Field(name);
+    End();
   }
-  return line + "\n";
-}
+  CsvText& Field(const std::string& text) {
+    Separate();
+    if (text.find_first_of(",\"\r\n") == std::string::npos) {
+      text_ += text;
+    } else {
+      text_ += CsvField(text);
+    }
+    return *this;
+  }
+  CsvText& Field(const char* text) { return Field(std::string(text)); }
+  CsvText& Field(std::int64_t value) {
+    char number[24];
+    const int n = std::snprintf(number, sizeof number, "%lld", static_cast<long long>(value));
+    return Raw(number, n);
+  }
+  // Four decimals, as the trading tables keep prices.
+  CsvText& Price(double value) {
+    char number[40];
+    int n = 0;
+    if (std::fabs(value) < 1e12) {
+      const long long scaled = std::llround(value * 10000.0);
+      const long long whole = std::llabs(scaled) / 10000, part = std::llabs(scaled) % 10000;
+      n = std::snprintf(number, sizeof number, "%s%lld.%04lld", scaled < 0 ? "-" : "", whole, part);
+    } else {
+      n = std::snprintf(number, sizeof number, "%.4f", value);
+    }
+    return Raw(number, n);
+  }
+  CsvText& Time(std::int64_t time_ms) {
+    char clock[24];
+    return Raw(clock, FormatClockMs(time_ms, clock, sizeof clock));
+  }
+  void End() {
+    text_ += '\n';
+    first_ = true;
+  }
+  std::string Take() { return std::move(text_); }
+
+ private:
+  void Separate() {
+    if (!first_) text_ += ',';
+    first_ = false;
+  }
+  CsvText& Raw(const char* data, int size) {
+    Separate();
+    if (size > 0) text_.append(data, static_cast<std::size_t>(size));
+    return *this;
+  }
+
+  std::string text_;
+  bool first_ = true;
+};
 
 const char* EventName(char event) {
   switch (event) {
@@ -58,18 +117,22 @@ std::string OrdersCsv(const RunJournal& journal) {
       line.ended_ms = e.time_ms;
     }
   }
-  std::string csv = Line({"serial", "scheme", "option", "market", "direction", "price", "amount",
-                          "placed", "filled", "cancelled", "ended"});
+  CsvText csv({"serial", "scheme", "option", "market", "direction", "price", "amount", "placed",
+               "filled", "cancelled", "ended"});
   for (const auto& entry : orders) {
     const OrderLine& o = entry.second;
     if (o.placed == nullptr) continue;
-    csv += Line({std::to_string(entry.first), std::to_string(o.placed->scheme_id),
-                 o.placed->option.first, o.placed->option.second, o.placed->direction,
-                 Number(o.placed->price), std::to_string(o.placed->amount),
-                 ClockTextMs(o.placed->time_ms), std::to_string(o.filled),
-                 std::to_string(o.cancelled), o.ended_ms >= 0 ? ClockTextMs(o.ended_ms) : ""});
+    csv.Field(entry.first).Field(o.placed->scheme_id).Field(o.placed->option.first)
+        .Field(o.placed->option.second).Field(o.placed->direction).Price(o.placed->price)
+        .Field(o.placed->amount).Time(o.placed->time_ms).Field(o.filled).Field(o.cancelled);
+    if (o.ended_ms >= 0) {
+      csv.Time(o.ended_ms);
+    } else {
+      csv.Field("");
+    }
+    csv.End();
   }
-  return csv;
+  return csv.Take();
 }
 
 }  // namespace
@@ -86,46 +149,40 @@ std::string CsvField(const std::string& text) {
 
 std::string ClockTextMs(std::int64_t time_ms) {
   char text[24];
-  std::snprintf(text, sizeof text, "%02d:%02d:%02d.%03d", static_cast<int>(time_ms / 3600000 % 100),
-                static_cast<int>(time_ms / 60000 % 60), static_cast<int>(time_ms / 1000 % 60),
-                static_cast<int>(time_ms % 1000));
-  return text;
+  return std::string(text, static_cast<std::size_t>(FormatClockMs(time_ms, text, sizeof text)));
 }
 
 std::vector<std::pair<std::string, std::string>> JournalCsvFiles(const RunJournal& journal) {
-  std::string events = Line({"time", "event", "serial", "scheme", "option", "market", "direction",
-                             "price", "amount", "remark"});
-  std::string fills =
-      Line({"time", "serial", "scheme", "option", "market", "direction", "price", "amount"});
+  CsvText events({"time", "event", "serial", "scheme", "option", "market", "direction", "price",
+                  "amount", "remark"});
+  CsvText fills({"time", "serial", "scheme", "option", "market", "direction", "price", "amount"});
   for (const OrderEvent& e : journal.events) {
-    events += Line({ClockTextMs(e.time_ms), EventName(e.event), std::to_string(e.serial),
-                    std::to_string(e.scheme_id), e.option.first, e.option.second, e.direction,
-                    Number(e.price), std::to_string(e.amount), e.remark});
+    events.Time(e.time_ms).Field(EventName(e.event)).Field(e.serial)
+        .Field(static_cast<std::int64_t>(e.scheme_id)).Field(e.option.first)
+        .Field(e.option.second).Field(e.direction).Price(e.price).Field(e.amount)
+        .Field(e.remark).End();
     if (e.event == host::kJournalFill) {
-      fills += Line({ClockTextMs(e.time_ms), std::to_string(e.serial), std::to_string(e.scheme_id),
-                     e.option.first, e.option.second, e.direction, Number(e.price),
-                     std::to_string(e.amount)});
+      fills.Time(e.time_ms).Field(e.serial).Field(static_cast<std::int64_t>(e.scheme_id))
+          .Field(e.option.first).Field(e.option.second).Field(e.direction).Price(e.price)
+          .Field(e.amount).End();
     }
   }
-  std::string quotes = Line({"time", "option", "market", "bid", "bid amount", "ask", "ask amount",
-                             "last"});
+  CsvText quotes({"time", "option", "market", "bid", "bid amount", "ask", "ask amount", "last"});
   for (const auto& entry : journal.quotes) {
     for (const QuoteStep& q : entry.second) {
-      quotes += Line({ClockTextMs(q.time_ms), entry.first.first, entry.first.second,
-                      Number(q.bid), std::to_string(q.bid_amount), Number(q.ask),
-                      std::to_string(q.ask_amount), Number(q.last)});
+      quotes.Time(q.time_ms).Field(entry.first.first).Field(entry.first.second).Price(q.bid)
+          .Field(q.bid_amount).Price(q.ask).Field(q.ask_amount).Price(q.last).End();
     }
   }
-  std::string requests = Line({"time", "serial", "option", "market"});
+  CsvText requests({"time", "serial", "option", "market"});
   for (const QuoteRequest& r : journal.requests) {
-    requests += Line({ClockTextMs(r.time_ms), std::to_string(r.serial), r.option.first,
-                      r.option.second});
+    requests.Time(r.time_ms).Field(r.serial).Field(r.option.first).Field(r.option.second).End();
   }
   return {{"journal-orders.csv", OrdersCsv(journal)},
-          {"journal-order-events.csv", events},
-          {"journal-fills.csv", fills},
-          {"journal-quotes.csv", quotes},
-          {"journal-quote-requests.csv", requests}};
+          {"journal-order-events.csv", events.Take()},
+          {"journal-fills.csv", fills.Take()},
+          {"journal-quotes.csv", quotes.Take()},
+          {"journal-quote-requests.csv", requests.Take()}};
 }
 
 }  // namespace report

@@ -17,7 +17,7 @@ const char kTradingDateSql[] = "select coalesce(max(l_init_date), 0) from tsyste
 // Every event with what its order says of itself: the placed row of the
 // same serial number carries the scheme, option, direction and price.
 const char kEventsSql[] =
-    "select e.l_time_ms, e.c_event, e.l_entrust_serial_no, "
+    "select e.l_time_ms + e.l_date * 86400000, e.c_event, e.l_entrust_serial_no, "
     "case when e.l_entrust_serial_no > 0 then coalesce(t.l_schema_id, e.l_schema_id) "
     "else e.l_schema_id end, "
     "case when e.vc_report_code <> '' then e.vc_report_code else coalesce(t.vc_report_code, '') end, "
@@ -28,14 +28,16 @@ const char kEventsSql[] =
     "else coalesce(t.en_entrust_price, 0) end, e.l_amount, e.vc_remark "
     "from tjournal_order_event e left join tentrusts t "
     "on t.l_entrust_serial_no = e.l_entrust_serial_no "
-    "order by e.l_date, e.l_time_ms, e.l_event_no";
+    "order by e.l_event_no";
 const char kQuotesSql[] =
     "select l_time_ms, vc_report_code, c_market_no, en_buy_price1, l_buy_amount1, "
-    "en_sale_price1, l_sale_amount1, en_last_price from tjournal_market_quote "
-    "order by l_date, l_time_ms";
+    "en_sale_price1, l_sale_amount1, en_last_price from tjournal_market_quote";
 const char kRequestsSql[] =
     "select l_serial_no, l_time_ms, instrumentid, c_market_no from tjournal_quote_request "
     "order by l_date, l_time_ms, l_serial_no";
+// Rows are read in the order they were written (no sort in the database,
+// the journal of a day is large) and put in time order here.
+constexpr std::int64_t kMsPerDay = 86400000;
 const char kOptionsSql[] =
     "select s.vc_inter_code, s.vc_report_code, s.c_market_no, s.c_stock_type, p.vc_target_code, "
     "p.l_exercise_date, p.l_multiple from tstockinfo s join toptionproperty p "
@@ -143,7 +145,6 @@ bool ReadRunJournal(const std::string& path, RunJournal* journal, std::string* e
     event.price = SqliteFile::Real(row, 7);
     event.amount = SqliteFile::Integer(row, 8);
     event.remark = SqliteFile::Text(row, 9);
-    Widen(&read, event.time_ms, &any);
     read.events.push_back(std::move(event));
   }, error);
   ok = ok && db.Run(kQuotesSql, {}, [&](sqlite3_stmt* row) {
@@ -154,7 +155,6 @@ bool ReadRunJournal(const std::string& path, RunJournal* journal, std::string* e
     step.ask = SqliteFile::Real(row, 5);
     step.ask_amount = SqliteFile::Integer(row, 6);
     step.last = SqliteFile::Real(row, 7);
-    Widen(&read, step.time_ms, &any);
     read.quotes[OptionKey(SqliteFile::Text(row, 1), SqliteFile::Text(row, 2))].push_back(step);
   }, error);
   ok = ok && db.Run(kRequestsSql, {}, [&](sqlite3_stmt* row) {
@@ -162,10 +162,24 @@ bool ReadRunJournal(const std::string& path, RunJournal* journal, std::string* e
     request.serial = SqliteFile::Integer(row, 0);
     request.time_ms = SqliteFile::Integer(row, 1);
     request.option = OptionKey(SqliteFile::Text(row, 2), SqliteFile::Text(row, 3));
-    Widen(&read, request.time_ms, &any);
     read.requests.push_back(std::move(request));
   }, error);
   if (!ok) return false;
+  // The events carried their date for the sort; a journal holds one day.
+  std::stable_sort(read.events.begin(), read.events.end(),
+                   [](const OrderEvent& a, const OrderEvent& b) { return a.time_ms < b.time_ms; });
+  for (OrderEvent& event : read.events) event.time_ms %= kMsPerDay;
+  any = false;
+  for (const OrderEvent& event : read.events) Widen(&read, event.time_ms, &any);
+  for (auto& entry : read.quotes) {
+    std::stable_sort(entry.second.begin(), entry.second.end(),
+                     [](const QuoteStep& a, const QuoteStep& b) { return a.time_ms < b.time_ms; });
+    if (!entry.second.empty()) {
+      Widen(&read, entry.second.front().time_ms, &any);
+      Widen(&read, entry.second.back().time_ms, &any);
+    }
+  }
+  for (const QuoteRequest& request : read.requests) Widen(&read, request.time_ms, &any);
   NumberExpiries(dates, expiry, &read);
   *journal = std::move(read);
   return true;
