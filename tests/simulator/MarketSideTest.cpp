@@ -46,11 +46,15 @@ class SimulatorMarketSide : public ::testing::Test {
     ASSERT_FALSE(report_code_.empty());
   }
 
-  std::unique_ptr<sim::MarketSide> Open(std::vector<int> schemes = {102, 203, kCffexScheme, 201}) {
+  std::unique_ptr<sim::MarketSide> Open(std::vector<int> schemes = {102, 203, kCffexScheme, 201},
+                                        std::vector<sim::PlannedRequest> planned = {},
+                                        int request_every_ms = 10000) {
     sim::MarketSettings settings;
     settings.database = path_;
     settings.instrument_list = instruments_;
     settings.scheme_ids = schemes;
+    settings.planned_requests = planned;
+    settings.request_every_ms = request_every_ms;
     std::string error;
     std::unique_ptr<sim::MarketSide> market = sim::MarketSide::Open(settings, &error);
     EXPECT_TRUE(market) << error;
@@ -208,6 +212,62 @@ TEST_F(SimulatorMarketSide, QuoteRequestsAreRaisedOnTheFuturesSchemesOptionsUnan
   std::unique_ptr<sim::MarketSide> other = Open({102});
   ASSERT_TRUE(other);
   EXPECT_EQ(20u, other->request_options().size());
+}
+
+TEST_F(SimulatorMarketSide, PlannedRequestsArriveWhenDueAndAnOptionOnceInSixtySeconds) {
+  const std::string a = Text("select instrumentid from tfutureoptionquote where l_serial_no = 1");
+  const std::string b = Text("select instrumentid from tfutureoptionquote where l_serial_no = 2");
+  ASSERT_NE(a, b);
+  db_.Run("delete from tfutureoptionquote", {}, nullptr, nullptr);
+  // No random requests: only the day's own, on `a` at +2 s and +30 s
+  // (too soon for the same option: it waits until +62 s) and on `b` at +5 s.
+  std::unique_ptr<sim::MarketSide> market =
+      Open({kCffexScheme}, {{a, 2000}, {b, 5000}, {a, 30000}}, 0);
+  ASSERT_TRUE(market);
+  struct Step {
+    long long at_ms;  // from the first tick at 1000
+    int requests;
+  };
+  const Step steps[] = {{1000, 0},  {2900, 0},  {3000, 1},  {5999, 1}, {6000, 2},
+                        {31000, 2}, {62999, 2}, {63000, 3}, {90000, 3}};
+  for (const Step& step : steps) {
+    market->Tick(step.at_ms);
+    EXPECT_EQ(step.requests, market->tally().requests) << step.at_ms;
+    // Each is in the table from its arrival, never before.
+    EXPECT_EQ(step.requests, Integer("select count(*) from tfutureoptionquote")) << step.at_ms;
+    EXPECT_EQ(step.requests, Integer("select count(*) from tjournal_quote_request")) << step.at_ms;
+  }
+  EXPECT_EQ(2, Integer("select count(*) from tfutureoptionquote where instrumentid = '" + a + "'"));
+}
+
+TEST_F(SimulatorMarketSide, RandomRequestsKeepToOnePerOptionInSixtySeconds) {
+  // Two options to ask on, a request wanted every second.
+  db_.Run("delete from tcl_optstkschemadetail where l_schema_id = 704 and vc_inter_code not in "
+          "(select vc_inter_code from tcl_optstkschemadetail where l_schema_id = 704 "
+          "order by vc_inter_code limit 2)",
+          {}, nullptr, nullptr);
+  std::unique_ptr<sim::MarketSide> market = Open({kCffexScheme}, {}, 1000);
+  ASSERT_TRUE(market);
+  ASSERT_EQ(2u, market->request_options().size());
+  for (long long t = 0; t <= 59000; t += 1000) market->Tick(t);
+  EXPECT_EQ(2, market->tally().requests);
+  market->Tick(60000);
+  EXPECT_EQ(3, market->tally().requests);
+  EXPECT_EQ(0, market->tally().failed_requests);
+}
+
+TEST_F(SimulatorMarketSide, EachPassJournalsTheQuotesOfEveryOption) {
+  std::unique_ptr<sim::MarketSide> market = Open();
+  ASSERT_TRUE(market);
+  const long long opening = Integer("select count(*) from tjournal_market_quote");
+  const long long per_step = Integer("select count(*) from tmarketquote");
+  EXPECT_EQ(per_step, opening);
+  market->FillPass();
+  EXPECT_EQ(2 * per_step, Integer("select count(*) from tjournal_market_quote"));
+  EXPECT_EQ(Text("select en_buy_price1 || '/' || en_sale_price1 from tmarketquote where "
+                 "vc_report_code = '" + report_code_ + "'"),
+            Text("select en_buy_price1 || '/' || en_sale_price1 from tjournal_market_quote where "
+                 "vc_report_code = '" + report_code_ + "' order by rowid desc limit 1"));
 }
 
 TEST_F(SimulatorMarketSide, TheScheduleRunsPassesAndRequestsWhenDue) {
