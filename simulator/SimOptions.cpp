@@ -36,7 +36,9 @@ const char kSimUsage[] =
     "  --version          the program's version\n"
     "Ctrl-C stops the run; the summary is printed all the same.\n"
     "Exit status: 0 the run completed; 1 it could not be set up, or the check\n"
-    "found a fault; 2 a usage error; 3 the run did not complete; 130 Ctrl-C.\n";
+    "found a fault; 2 a usage error; 3 the run did not complete; 130 Ctrl-C.\n"
+    "       vexa-simulator report RUNFOLDER [--obligations FILE]\n"
+    "makes a run folder's report.html and journal files again (--help for more).\n";
 
 const char kTargetLinux[] = "linux";
 const char kTargetWindows[] = "windows";
