@@ -39,25 +39,24 @@ void JudgeScheme(SchemeReport* r) {
                       std::to_string(options) + " options two-sided " + ">= " +
                       Percent(o.presence_share) + " of the time";
   presence.required = Percent(o.options_share) + " of the options";
-  ObligationResult spread;
-  spread.name = "spread";
-  spread.verdict = Judge(q.two_sided_ms > 0,
-                         q.two_sided_ms > 0 ? static_cast<double>(q.within_cap_ms) /
-                                                  static_cast<double>(q.two_sided_ms)
-                                            : 0.0,
-                         o.spread_share);
-  spread.measured = Share(q.within_cap_ms, q.two_sided_ms) + " of two-sided time within the cap";
-  spread.required = Percent(o.spread_share);
-  ObligationResult size;
-  size.name = "size";
-  size.verdict = Judge(q.two_sided_ms > 0,
-                       q.two_sided_ms > 0 ? static_cast<double>(q.sized_ms) /
-                                                static_cast<double>(q.two_sided_ms)
-                                          : 0.0,
-                       o.size_share);
-  size.measured = Share(q.sized_ms, q.two_sided_ms) + " of two-sided time with " +
-                  std::to_string(o.min_size) + "+ a side";
-  size.required = Percent(o.size_share);
+  // An obligation on a share of the two-sided time.
+  auto of_two_sided = [&](const char* name, std::int64_t part, double threshold,
+                          const std::string& what) {
+    ObligationResult result;
+    result.name = name;
+    result.verdict = Judge(q.two_sided_ms > 0,
+                           q.two_sided_ms > 0 ? static_cast<double>(part) /
+                                                    static_cast<double>(q.two_sided_ms)
+                                              : 0.0,
+                           threshold);
+    result.measured = Share(part, q.two_sided_ms) + " of two-sided time " + what;
+    result.required = Percent(threshold);
+    return result;
+  };
+  const ObligationResult spread =
+      of_two_sided("spread", q.within_cap_ms, o.spread_share, "within the cap");
+  const ObligationResult size = of_two_sided(
+      "size", q.sized_ms, o.size_share, "with " + std::to_string(o.min_size) + "+ a side");
   ObligationResult requests;
   requests.name = "quote requests";
   const int asked = static_cast<int>(r->requests.answers.size());

@@ -43,9 +43,9 @@ create table if not exists tjournal_quote_request (
 );
 )SQL";
 
-qrydll::Outcome CreateJournalTables(sqlite3* db) {
+qrydll::Outcome RunSchemaSql(sqlite3* db, const char* sql) {
   char* error = nullptr;
-  if (sqlite3_exec(db, kJournalSchemaSql, nullptr, nullptr, &error) != SQLITE_OK) {
+  if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
     std::string detail = error ? error : "";
     sqlite3_free(error);
     return qrydll::Outcome::Failure(
@@ -53,5 +53,7 @@ qrydll::Outcome CreateJournalTables(sqlite3* db) {
   }
   return qrydll::Outcome::Success();
 }
+
+qrydll::Outcome CreateJournalTables(sqlite3* db) { return RunSchemaSql(db, kJournalSchemaSql); }
 
 }  // namespace tradingdb

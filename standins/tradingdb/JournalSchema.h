@@ -22,6 +22,10 @@ namespace tradingdb {
 
 extern const char kJournalSchemaSql[];
 
+// Runs the statements of `sql` on `db`; a failure carries SQLite's reason
+// as an Oracle error.
+qrydll::Outcome RunSchemaSql(sqlite3* db, const char* sql);
+
 // Creates the journal tables of `db` where they are missing (a trading
 // database of an older build gains them).
 qrydll::Outcome CreateJournalTables(sqlite3* db);

@@ -201,13 +201,8 @@ create table tmarketquote (
 )SQL";
 
 qrydll::Outcome CreateTradingSchema(sqlite3* db) {
-  char* error = nullptr;
-  if (sqlite3_exec(db, kTradingSchemaSql, nullptr, nullptr, &error) != SQLITE_OK) {
-    std::string detail = error ? error : "";
-    sqlite3_free(error);
-    return qrydll::Outcome::Failure(
-        qrydll::OracleCodeForSqlite(sqlite3_extended_errcode(db), detail), detail);
-  }
+  const qrydll::Outcome tables = RunSchemaSql(db, kTradingSchemaSql);
+  if (!tables.ok()) return tables;
   const qrydll::Outcome journal = CreateJournalTables(db);
   if (!journal.ok()) return journal;
   return qrydll::CreateAccountTable(db);

@@ -25,6 +25,21 @@ bool Check(const SqlStatement& statement, std::string* error) {
 
 }  // namespace
 
+OrderEvent LegEvent(char event, std::int64_t serial, std::int64_t scheme_id,
+                    const std::string& report_code, const std::string& market_no,
+                    const std::string& direction, double price, std::int64_t amount) {
+  OrderEvent e;
+  e.event = event;
+  e.serial = serial;
+  e.scheme_id = scheme_id;
+  e.report_code = report_code;
+  e.market_no = market_no;
+  e.direction = direction;
+  e.price = price;
+  e.amount = amount;
+  return e;
+}
+
 bool JournalOrderEvent(TradingDatabase* database, const EntrustStamp& stamp,
                        const OrderEvent& event, std::string* error) {
   if (!HasTable(database, kJournalOrderTable)) return true;

@@ -41,6 +41,11 @@ struct OrderEvent {
   std::string remark;          // the reason of a refusal, the cause of a cancel
 };
 
+// The event of one order leg.
+OrderEvent LegEvent(char event, std::int64_t serial, std::int64_t scheme_id,
+                    const std::string& report_code, const std::string& market_no,
+                    const std::string& direction, double price, std::int64_t amount);
+
 // Journals `event` at `stamp`.
 bool JournalOrderEvent(TradingDatabase* database, const EntrustStamp& stamp,
                        const OrderEvent& event, std::string* error);

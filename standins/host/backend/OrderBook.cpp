@@ -91,16 +91,13 @@ bool InsertLeg(TradingDatabase* database, const OrderEntry& entry, const Checked
       .Bind(18, report)
       .Bind(19, checked.scheme_id);
   if (!insert.Run()) return Check(insert, error);
-  OrderEvent placed;
-  placed.event = kJournalPlaced;
-  placed.serial = numbers->serial;
-  placed.scheme_id = checked.scheme_id;
-  placed.report_code = entry.report_code;
-  placed.market_no = entry.market_no;
-  placed.direction = leg.direction;
-  placed.price = leg.price;
-  placed.amount = leg.amount;
-  if (!JournalOrderEvent(database, stamp, placed, error)) return false;
+  if (!JournalOrderEvent(database, stamp,
+                         LegEvent(kJournalPlaced, numbers->serial, checked.scheme_id,
+                                  entry.report_code, entry.market_no, leg.direction, leg.price,
+                                  leg.amount),
+                         error)) {
+    return false;
+  }
   *serial = numbers->serial++;
   return true;
 }

@@ -187,16 +187,13 @@ bool FillCycle(TradingDatabase* database, FillSummary* summary, std::string* err
         .Bind(3, order.price)
         .Bind(4, std::string(1, FilledStatus(order.amount, business)));
     if (!update.Run()) return Fail(update, error);
-    OrderEvent filled;
-    filled.event = kJournalFill;
-    filled.serial = order.serial;
-    filled.scheme_id = order.scheme_id;
-    filled.report_code = order.report_code;
-    filled.market_no = order.market;
-    filled.direction = order.direction;
-    filled.price = order.price;
-    filled.amount = fill;
-    if (!JournalOrderEvent(database, stamp, filled, error)) return false;
+    if (!JournalOrderEvent(database, stamp,
+                           LegEvent(kJournalFill, order.serial, order.scheme_id,
+                                    order.report_code, order.market, order.direction, order.price,
+                                    fill),
+                           error)) {
+      return false;
+    }
     if (!MovePosition(database, order, fill, error)) return false;
     if (!UpdateCombinedOrder(database, order, error)) return false;
     ++summary->orders;

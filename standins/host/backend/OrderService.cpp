@@ -76,14 +76,8 @@ bool JournalRefusal(TradingDatabase* database, const EntrustStamp& stamp, int sc
   const OrderLeg* legs[] = {&entry.buy, entry.combined ? &entry.sale : nullptr};
   for (const OrderLeg* leg : legs) {
     if (leg == nullptr) continue;
-    OrderEvent refused;
-    refused.event = kJournalRefused;
-    refused.scheme_id = scheme_id;
-    refused.report_code = entry.report_code;
-    refused.market_no = entry.market_no;
-    refused.direction = leg->direction;
-    refused.price = leg->price;
-    refused.amount = leg->amount;
+    OrderEvent refused = LegEvent(kJournalRefused, 0, scheme_id, entry.report_code,
+                                  entry.market_no, leg->direction, leg->price, leg->amount);
     refused.remark = reason;
     if (!JournalOrderEvent(database, stamp, refused, error)) return false;
   }
