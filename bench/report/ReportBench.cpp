@@ -74,9 +74,10 @@ void BM_ReportOfADay(benchmark::State& state) {
       return;
     }
     bytes = sim::report::ReportHtml(report).size();
-    for (const auto& file : sim::report::JournalCsvFiles(report.journal)) {
-      bytes += file.second.size();
-    }
+    sim::report::ForEachJournalCsv(report.journal, [&](const std::string&, const std::string& csv) {
+      bytes += csv.size();
+      return true;
+    });
     benchmark::DoNotOptimize(bytes);
   }
   state.counters["events"] = static_cast<double>(day.size.events);
@@ -112,7 +113,10 @@ void BM_CsvOfADay(benchmark::State& state) {
   }
   for (auto _ : state) {
     std::size_t bytes = 0;
-    for (const auto& file : sim::report::JournalCsvFiles(journal)) bytes += file.second.size();
+    sim::report::ForEachJournalCsv(journal, [&](const std::string&, const std::string& csv) {
+      bytes += csv.size();
+      return true;
+    });
     benchmark::DoNotOptimize(bytes);
   }
 }

@@ -64,10 +64,10 @@ bool MakeRunReport(const std::string& folder, const std::string& obligations_pat
   }
   report.run_folder = folder;
   if (!WritePrivateFile(in_folder(kReportHtmlFile), ReportHtml(report), error)) return false;
-  for (const auto& file : JournalCsvFiles(report.journal)) {
-    if (!WritePrivateFile(in_folder(file.first), file.second, error)) return false;
-  }
-  return true;
+  return ForEachJournalCsv(report.journal,
+                           [&](const std::string& name, const std::string& content) {
+                             return WritePrivateFile(in_folder(name), content, error);
+                           });
 }
 
 std::string ReportLines(const RunReportData& report, DisplayText display) {

@@ -152,21 +152,29 @@ std::string ClockTextMs(std::int64_t time_ms) {
   return std::string(text, static_cast<std::size_t>(FormatClockMs(time_ms, text, sizeof text)));
 }
 
-std::vector<std::pair<std::string, std::string>> JournalCsvFiles(const RunJournal& journal) {
-  CsvText events({"time", "event", "serial", "scheme", "option", "market", "direction", "price",
-                  "amount", "remark"});
-  CsvText fills({"time", "serial", "scheme", "option", "market", "direction", "price", "amount"});
+namespace {
+
+std::string EventsCsv(const RunJournal& journal, bool fills_only) {
+  CsvText events(fills_only ? std::initializer_list<const char*>{"time", "serial", "scheme",
+                                                                 "option", "market", "direction",
+                                                                 "price", "amount"}
+                            : std::initializer_list<const char*>{"time", "event", "serial",
+                                                                 "scheme", "option", "market",
+                                                                 "direction", "price", "amount",
+                                                                 "remark"});
   for (const OrderEvent& e : journal.events) {
-    events.Time(e.time_ms).Field(EventName(e.event)).Field(e.serial)
-        .Field(static_cast<std::int64_t>(e.scheme_id)).Field(e.option.first)
-        .Field(e.option.second).Field(e.direction).Price(e.price).Field(e.amount)
-        .Field(e.remark).End();
-    if (e.event == host::kJournalFill) {
-      fills.Time(e.time_ms).Field(e.serial).Field(static_cast<std::int64_t>(e.scheme_id))
-          .Field(e.option.first).Field(e.option.second).Field(e.direction).Price(e.price)
-          .Field(e.amount).End();
-    }
+    if (fills_only && e.event != host::kJournalFill) continue;
+    events.Time(e.time_ms);
+    if (!fills_only) events.Field(EventName(e.event));
+    events.Field(e.serial).Field(static_cast<std::int64_t>(e.scheme_id)).Field(e.option.first)
+        .Field(e.option.second).Field(e.direction).Price(e.price).Field(e.amount);
+    if (!fills_only) events.Field(e.remark);
+    events.End();
   }
+  return events.Take();
+}
+
+std::string QuotesCsv(const RunJournal& journal) {
   CsvText quotes({"time", "option", "market", "bid", "bid amount", "ask", "ask amount", "last"});
   for (const auto& entry : journal.quotes) {
     for (const QuoteStep& q : entry.second) {
@@ -174,15 +182,25 @@ std::vector<std::pair<std::string, std::string>> JournalCsvFiles(const RunJourna
           .Field(q.bid_amount).Price(q.ask).Field(q.ask_amount).Price(q.last).End();
     }
   }
+  return quotes.Take();
+}
+
+std::string RequestsCsv(const RunJournal& journal) {
   CsvText requests({"time", "serial", "option", "market"});
   for (const QuoteRequest& r : journal.requests) {
     requests.Time(r.time_ms).Field(r.serial).Field(r.option.first).Field(r.option.second).End();
   }
-  return {{"journal-orders.csv", OrdersCsv(journal)},
-          {"journal-order-events.csv", events.Take()},
-          {"journal-fills.csv", fills.Take()},
-          {"journal-quotes.csv", quotes.Take()},
-          {"journal-quote-requests.csv", requests.Take()}};
+  return requests.Take();
+}
+
+}  // namespace
+
+bool ForEachJournalCsv(const RunJournal& journal, const CsvTaker& take) {
+  return take("journal-orders.csv", OrdersCsv(journal)) &&
+         take("journal-order-events.csv", EventsCsv(journal, false)) &&
+         take("journal-fills.csv", EventsCsv(journal, true)) &&
+         take("journal-quotes.csv", QuotesCsv(journal)) &&
+         take("journal-quote-requests.csv", RequestsCsv(journal));
 }
 
 }  // namespace report

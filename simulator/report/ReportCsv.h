@@ -9,6 +9,7 @@
 #ifndef SIMULATOR_REPORT_REPORTCSV_H_
 #define SIMULATOR_REPORT_REPORTCSV_H_
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,8 +19,11 @@
 namespace sim {
 namespace report {
 
-// (file name, content) of every CSV file.
-std::vector<std::pair<std::string, std::string>> JournalCsvFiles(const RunJournal& journal);
+// Forms the CSV files one after the other and hands each to `take` (file
+// name, content), so that only one is held at a time; `take` returns false
+// to stop.  Returns false when it stopped.
+using CsvTaker = std::function<bool(const std::string& name, const std::string& content)>;
+bool ForEachJournalCsv(const RunJournal& journal, const CsvTaker& take);
 
 // A CSV field: quoted when it holds a comma, a quote or a line break.
 std::string CsvField(const std::string& text);

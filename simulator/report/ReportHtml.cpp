@@ -116,17 +116,26 @@ std::string Charts(const SchemeReport& r) {
       "P&L over time", "P&L (from a flat start)",
       {ChartLine{"at mid", t.pnl_mid_series}, ChartLine{"at theoretical", t.pnl_theoretical_series},
        ChartLine{"spread captured", t.spread_series}});
-  std::vector<ChartLine> deltas;
-  for (const auto& entry : t.delta_series) deltas.push_back(ChartLine{entry.first, entry.second});
+  auto lines_of = [](const std::map<std::string, Series>& series) {
+    std::vector<ChartLine> lines;
+    for (const auto& entry : series) lines.push_back(ChartLine{entry.first, entry.second});
+    return lines;
+  };
   const bool traded = t.fills > 0;
   html += traded ? pnl : "<p>No fill: no P&amp;L to draw.</p>\n";
   if (traded) {
     html += TimeLineChart("Inventory over time", "contracts held, all options",
                           {ChartLine{"contracts held", t.gross_inventory_series}});
-    const std::string delta_chart =
-        TimeLineChart("Net delta over time, per underlying", "units of the underlying", deltas);
+    const std::string delta_chart = TimeLineChart(
+        "Net delta over time, per underlying", "units of the underlying", lines_of(t.delta_series));
     html += delta_chart.empty() ? "<p>No Greeks from the pricing service: no delta.</p>\n"
                                 : delta_chart;
+    html += TimeLineChart("Net gamma over time, per underlying", "per unit of the underlying",
+                          lines_of(t.gamma_series));
+    html += TimeLineChart("Net vega over time, per underlying", "per volatility point",
+                          lines_of(t.vega_series));
+    html += TimeLineChart("Net theta over time, per underlying", "per calendar day",
+                          lines_of(t.theta_series));
   }
   std::vector<ChartBar> presence, spread;
   for (const OptionQuoting& q : r.quoting.options) {

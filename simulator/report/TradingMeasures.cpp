@@ -140,6 +140,9 @@ TradingMeasures MeasureTrading(int scheme_id, const RunJournal& journal,
     m.gross_inventory_series.push_back(SeriesPoint{t, static_cast<double>(gross)});
     for (const auto& n : net) {
       m.delta_series[n.first].push_back(SeriesPoint{t, n.second.delta});
+      m.gamma_series[n.first].push_back(SeriesPoint{t, n.second.gamma});
+      m.vega_series[n.first].push_back(SeriesPoint{t, n.second.vega});
+      m.theta_series[n.first].push_back(SeriesPoint{t, n.second.theta});
       NetGreeks& peak = m.peak_greeks[n.first];
       KeepPeak(n.second.delta, &peak.delta);
       KeepPeak(n.second.gamma, &peak.gamma);

@@ -55,7 +55,8 @@ struct TradingMeasures {
   std::map<std::string, NetGreeks> peak_greeks; // the largest |value| of each
   // Over time, at each market step.
   Series pnl_mid_series, pnl_theoretical_series, spread_series, gross_inventory_series;
-  std::map<std::string, Series> delta_series;   // by underlying
+  // Net Greeks by underlying.
+  std::map<std::string, Series> delta_series, gamma_series, vega_series, theta_series;
 };
 
 TradingMeasures MeasureTrading(int scheme_id, const RunJournal& journal,
