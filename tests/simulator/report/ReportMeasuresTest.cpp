@@ -9,10 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "report/CountedTime.h"
 #include "report/Obligations.h"
 #include "report/PricingGreeks.h"
+#include "report/ReportCsv.h"
 #include "report/RunReport.h"
 #include "report/SchemeRules.h"
+#include "report/SvgChart.h"
 #include "tests/simulator/SimTestSupport.h"
 #include "tradingdb/TradingSchema.h"
 
@@ -321,6 +324,76 @@ TEST(ReportSpreadCap, TheCapFollowsPriceBandAndExpiryAsThePluginCapsQuotes) {
     EXPECT_NEAR(c.cap, sim::report::MaxSpreadFor(table, c.month, c.price), 1e-12)
         << c.month << " " << c.price;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ReportMeasures, ADatabaseWithoutAJournalIsNamedAndNothingIsMeasured) {
+  Exec("drop table tjournal_order_event");
+  sim::report::RunReportData report;
+  std::string error;
+  EXPECT_FALSE(sim::report::BuildRunReport(path_, "", {scheme_}, obligations_, &report, &error));
+  EXPECT_NE(std::string::npos, error.find("holds no journal (no table tjournal_order_event)"))
+      << error;
+}
+
+TEST(ReportCsv, FieldsWithSeparatorsAreQuoted) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"plain", "plain"},
+      {"a,b", "\"a,b\""},
+      {"say \"x\"", "\"say \"\"x\"\"\""},
+      {"two\nlines", "\"two\nlines\""},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.second, sim::report::CsvField(c.first)) << c.first;
+  EXPECT_EQ("10:30:05.042", sim::report::ClockTextMs((10 * 3600 + 30 * 60 + 5) * 1000LL + 42));
+}
+
+TEST(ReportCharts, ALunchBreakShowsAsAGapAndEveryLineIsDrawn) {
+  sim::report::Series day;
+  for (long long t = 0; t < 7200; t += 10) day.push_back({(9 * 3600 + 1800 + t) * 1000, 1.0});
+  for (long long t = 0; t < 7200; t += 10) day.push_back({(13 * 3600 + t) * 1000, 2.0});
+  const std::string svg = sim::report::TimeLineChart("day", "unit", {{"morning and afternoon", day}});
+  std::size_t lines = 0;
+  for (std::size_t at = svg.find("<polyline"); at != std::string::npos;
+       at = svg.find("<polyline", at + 1)) {
+    ++lines;
+  }
+  EXPECT_EQ(2u, lines) << svg.substr(0, 400);
+  EXPECT_NE(std::string::npos, svg.find("09:30:00"));
+  // A long line is thinned for drawing but keeps its last point.
+  EXPECT_EQ(std::string::npos, svg.find("data-points=\"720\""));
+  EXPECT_TRUE(sim::report::TimeLineChart("none", "unit", {{"empty", {}}}).empty());
+  EXPECT_TRUE(sim::report::BarChart("none", "unit", {}, 0.5, "").empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ReportCountedTime, OnlyContinuousTradingCountsAndANightRunCountsWhole) {
+  sim::report::ObligationsFile file;
+  std::string error;
+  ASSERT_TRUE(sim::report::ParseObligations(sim::report::ShippedObligationsText(), "shipped",
+                                            &file, &error))
+      << error;
+  const long long h = 3600000, m = 60000;
+  // A whole day from the opening call auction to the close: the lunch
+  // break and both auctions are left out.
+  const sim::report::CountedTime day = sim::report::CountedTimeOf(file.For("1"), 9 * h + 15 * m,
+                                                                  15 * h);
+  EXPECT_FALSE(day.whole_run);
+  EXPECT_EQ(2 * h + (h + 57 * m), day.total_ms);
+  EXPECT_FALSE(day.Contains(12 * h));
+  EXPECT_FALSE(day.Contains(14 * h + 58 * m));
+  EXPECT_TRUE(day.Contains(10 * h));
+  EXPECT_EQ(30 * m, day.Overlap(11 * h, 13 * h + 30 * m));
+  // A rehearsal at night counts whole, and says so.
+  const sim::report::CountedTime night = sim::report::CountedTimeOf(file.For("1"), h, h + 10 * m);
+  EXPECT_TRUE(night.whole_run);
+  EXPECT_EQ(10 * m, night.total_ms);
 }
 
 }  // namespace
