@@ -389,7 +389,7 @@ TEST(ReportCountedTime, OnlyContinuousTradingCountsAndANightRunCountsWhole) {
   EXPECT_FALSE(day.Contains(12 * h));
   EXPECT_FALSE(day.Contains(14 * h + 58 * m));
   EXPECT_TRUE(day.Contains(10 * h));
-  EXPECT_EQ(30 * m, day.Overlap(11 * h, 13 * h + 30 * m));
+  EXPECT_EQ(60 * m, day.Overlap(11 * h, 13 * h + 30 * m));  // 11:00-11:30, 13:00-13:30
   // A rehearsal at night counts whole, and says so.
   const sim::report::CountedTime night = sim::report::CountedTimeOf(file.For("1"), h, h + 10 * m);
   EXPECT_TRUE(night.whole_run);
