@@ -11,6 +11,7 @@
 #include "report/ReportHtml.h"
 #include "report/RunReport.h"
 #include "report/SchemeRules.h"
+#include "shared/CommandLine.h"
 #include "text/TextEncoding.h"
 
 namespace sim {
@@ -18,10 +19,7 @@ namespace report {
 namespace {
 
 const char kObligationsOption[] = "--obligations";
-const char kHelpOption[] = "--help";
-constexpr int kStatusOk = 0;
-constexpr int kStatusUsage = 1;
-constexpr int kStatusFailed = 2;
+const char kProgram[] = "vexa-simulator report";
 
 std::string ForTerminal(const std::string& gbk) {
   static const std::string terminal = host::TerminalEncoding();
@@ -31,10 +29,14 @@ std::string ForTerminal(const std::string& gbk) {
 }  // namespace
 
 const char kReportUsage[] =
-    "usage: vexa-simulator report RUNFOLDER [--obligations FILE]\n"
-    "  Makes report.html and the journal's CSV files of a run folder again, from\n"
-    "  its trading.db, host.ini and pricing.ini, judged by the folder's\n"
-    "  obligations.ini or by FILE, and prints the obligations lines.\n";
+    "usage: vexa-simulator report RUNFOLDER [options]\n"
+    "Makes report.html and the journal's CSV files of a run folder again, from\n"
+    "its trading.db, host.ini and pricing.ini, and prints the obligations lines.\n"
+    "  --obligations FILE the thresholds to judge by (default: the folder's\n"
+    "                     obligations.ini; the shipped one when it has none)\n"
+    "  -h, --help         this text\n"
+    "  --version          the program's version\n"
+    "Exit status: 0 the report was made; 1 it could not be made; 2 a usage error.\n";
 
 bool PlaceObligationsFile(const std::string& folder, std::string* error) {
   const std::string path = platform::JoinPath(folder, kObligationsFile);
@@ -78,48 +80,43 @@ std::string ReportLines(const RunReportData& report, DisplayText display) {
 int RunReportCommand(int argc, const char* const* argv,
                      const std::function<void(const std::string&)>& out,
                      const std::function<void(const std::string&)>& err) {
+  auto usage_error = [&](const std::string& problem) {
+    err(std::string(kProgram) + ": " + problem + "\n" + kReportUsage);
+    return cli::kExitUsage;
+  };
   std::string folder, obligations;
   for (int i = 2; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg == kHelpOption) {
+    if (cli::IsHelpOption(arg)) {
       out(kReportUsage);
-      return kStatusOk;
+      return cli::kExitOk;
+    }
+    if (cli::IsVersionOption(arg)) {
+      out(cli::VersionText("vexa-simulator"));
+      return cli::kExitOk;
     }
     if (arg == kObligationsOption) {
-      if (i + 1 >= argc) {
-        err(std::string("vexa-simulator report: ") + kObligationsOption + " needs a file\n" +
-            kReportUsage);
-        return kStatusUsage;
-      }
+      if (i + 1 >= argc) return usage_error(std::string(kObligationsOption) + " needs a file");
       obligations = argv[++i];
       continue;
     }
-    if (!arg.empty() && arg[0] == '-') {
-      err("vexa-simulator report: unknown option " + arg + "\n" + kReportUsage);
-      return kStatusUsage;
-    }
-    if (!folder.empty()) {
-      err("vexa-simulator report: one run folder only\n" + std::string(kReportUsage));
-      return kStatusUsage;
-    }
+    if (!arg.empty() && arg[0] == '-') return usage_error(cli::UnknownOption(arg));
+    if (!folder.empty()) return usage_error("one run folder only");
     folder = arg;
   }
-  if (folder.empty()) {
-    err("vexa-simulator report: no run folder\n" + std::string(kReportUsage));
-    return kStatusUsage;
-  }
+  if (folder.empty()) return usage_error("no run folder");
   if (!IsFolder(folder)) {
-    err("vexa-simulator report: no folder " + folder + "\n");
-    return kStatusFailed;
+    err(std::string(kProgram) + ": no folder " + folder + "\n");
+    return cli::kExitFailure;
   }
   RunReportData report;
   std::string error;
   if (!MakeRunReport(folder, obligations, &report, &error)) {
-    err("vexa-simulator report: " + error + "\n");
-    return kStatusFailed;
+    err(std::string(kProgram) + ": " + error + "\n");
+    return cli::kExitFailure;
   }
   out(ReportLines(report, ForTerminal));
-  return kStatusOk;
+  return cli::kExitOk;
 }
 
 }  // namespace report

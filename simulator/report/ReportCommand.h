@@ -38,8 +38,8 @@ std::string ReportLines(const RunReportData& report, DisplayText display);
 bool PlaceObligationsFile(const std::string& folder, std::string* error);
 
 // The subcommand; argv[0] is the program, argv[1] "report".  Returns the
-// program's exit status (0, 1 bad command line, 2 the report could not be
-// made).
+// program's exit status (shared/CommandLine.h: 0, 1 the report could not be
+// made, 2 a usage error).
 int RunReportCommand(int argc, const char* const* argv,
                      const std::function<void(const std::string&)>& out,
                      const std::function<void(const std::string&)>& err);

@@ -151,10 +151,14 @@ TEST_F(ReportOfARehearsal, TheReportIsMadeAgainWithOtherThresholds) {
         << again.output;
   }
   const Outcome bad = RunProgram({VEXA_SIMULATOR_PROGRAM, "report", base_ + "/nothing"}, kRunLimitMs);
-  EXPECT_EQ(2, bad.exit_code) << bad.output;
+  EXPECT_EQ(1, bad.exit_code) << bad.output;
   const Outcome usage = RunProgram({VEXA_SIMULATOR_PROGRAM, "report"}, kRunLimitMs);
-  EXPECT_EQ(1, usage.exit_code) << usage.output;
+  EXPECT_EQ(2, usage.exit_code) << usage.output;
   EXPECT_NE(std::string::npos, usage.output.find("usage: vexa-simulator report RUNFOLDER"));
+  const Outcome unknown =
+      RunProgram({VEXA_SIMULATOR_PROGRAM, "report", folder_, "--bogus"}, kRunLimitMs);
+  EXPECT_EQ(2, unknown.exit_code) << unknown.output;
+  EXPECT_NE(std::string::npos, unknown.output.find("unknown option --bogus")) << unknown.output;
   // Back to the folder's own thresholds for the browser.
   const Outcome own = RunProgram({VEXA_SIMULATOR_PROGRAM, "report", folder_}, kRunLimitMs);
   EXPECT_EQ(0, own.exit_code) << own.output;
