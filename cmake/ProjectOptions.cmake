@@ -42,3 +42,25 @@ function(vexa_log_source_names target prefix)
     endif()
   endforeach()
 endfunction()
+
+# vexa_include_root(<target> <PUBLIC|INTERFACE>)
+#
+# A library of strategyplugins/ is included as "<folder>/<header>.h"
+# through an include root of its own, in the build tree, that holds its
+# folder alone (a link to it).  A target sees the roots of the libraries it
+# links and no others: an include of a library above it in the order
+# main -> process -> strategy -> sql, params, eventlog -> public -> platform
+# does not compile.  tests/layers checks the order of the includes as
+# written.
+function(vexa_include_root target scope)
+  get_target_property(source_dir ${target} SOURCE_DIR)
+  get_filename_component(folder "${source_dir}" NAME)
+  get_filename_component(owner "${source_dir}" DIRECTORY)
+  get_filename_component(owner "${owner}" NAME)
+  set(root "${PROJECT_BINARY_DIR}/include-roots/${owner}/${folder}")
+  file(MAKE_DIRECTORY "${root}")
+  if(NOT IS_SYMLINK "${root}/${folder}")
+    file(CREATE_LINK "${source_dir}" "${root}/${folder}" SYMBOLIC)
+  endif()
+  target_include_directories(${target} ${scope} "${root}")
+endfunction()

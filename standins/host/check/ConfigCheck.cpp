@@ -19,7 +19,7 @@
 #include "params/ParamTextReader.h"
 #include "params/StartTextParser.h"
 #include "platform/file_system.h"
-#include "process/GatherParam.h"
+#include "strategy/GatherParam.h"
 #include "strategy/ModifyParam.h"
 #include "text/TextEncoding.h"
 

@@ -1,8 +1,12 @@
 // The titles and texts of the operator messages the plug-in writes to the
 // host's event log, each written once here.  Texts that carry a value are
-// built by the functions of EventLogTexts.h.
+// built by the functions of EventLogTexts.h.  The title of a failed query,
+// kTitleQueryError, is the database client's (dbclient/DbClientMessages.h):
+// its query wrapper writes the entry itself.
 #ifndef STRATEGYPLUGINS_MARKETMAKER_EVENTLOG_EVENTLOGMESSAGES_H_
 #define STRATEGYPLUGINS_MARKETMAKER_EVENTLOG_EVENTLOGMESSAGES_H_
+
+#include "dbclient/DbClientMessages.h"
 
 // Titles.
 inline constexpr char kTitleStartParam[] = "传入策略参数";
@@ -12,7 +16,6 @@ inline constexpr char kTitleEntrustIssue[] = "委托下达";
 inline constexpr char kTitleEntrustInfo[] = "委托信息";
 inline constexpr char kTitleEntrustFailed[] = "委托失败";
 inline constexpr char kTitleEntrustReply[] = "委托返回信息:";
-inline constexpr char kTitleQueryError[] = "查询出错";
 inline constexpr char kTitleQueryFailed[] = "查询失败";
 inline constexpr char kTitlePricingServiceFailed[] = "调用期权理论价计算服务失败";
 inline constexpr char kTitleMarketDataFailed[] = "行情读取失败";
@@ -50,9 +53,5 @@ inline constexpr char kTextFuturesRevokeParamFailed[] = "解析中金所撤单�
 inline constexpr char kTextShenzhenRevokeServiceFailed[] = "调用深交所撤单服务失败";
 inline constexpr char kTextFuturesRevokeServiceFailed[] = "调用中金所撤单服务失败";
 inline constexpr char kTextRevokeSucceeded[] = "撤单成功";
-
-// The query wrapper's own entry (title kTitleQueryError, type failure, no
-// prefix); it calls PvWriteEventLog itself.
-inline constexpr char kTextQueryWrapperError[] = "查询出现错误，请查看日志";
 
 #endif  // STRATEGYPLUGINS_MARKETMAKER_EVENTLOG_EVENTLOGMESSAGES_H_

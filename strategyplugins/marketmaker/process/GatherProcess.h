@@ -13,8 +13,8 @@
 #include <memory>
 
 #include "hostapi/IMessage.h"
-#include "process/GatherParam.h"
 #include "process/ProcessBase.h"
+#include "strategy/GatherParam.h"
 #include "strategy/GatherStrategy.h"
 
 class CGatherProcess final : public CProcessBase {

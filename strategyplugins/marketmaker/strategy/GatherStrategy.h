@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "process/GatherParam.h"
+#include "strategy/GatherParam.h"
 #include "strategy/StrategyBase.h"
 
 class CGatherStrategy final : public CStrategyBase {

@@ -1,5 +1,5 @@
-// The texts of the database client's legacy-log messages, each written once
-// here.  Texts with a conversion take their values printf-style.  No
+// The texts of the database client's legacy-log messages and of its query
+// wrapper's record and event-log entry, each written once here.  Texts with a conversion take their values printf-style.  No
 // message ever carries a password, plain or enciphered.
 #ifndef STRATEGYPLUGINS_PUBLIC_DBCLIENT_DBCLIENTMESSAGES_H_
 #define STRATEGYPLUGINS_PUBLIC_DBCLIENT_DBCLIENTMESSAGES_H_
@@ -62,6 +62,12 @@ inline constexpr char kMsgRelinkFailed[] =
 // A query whose statement failed or whose document did not decode (debug;
 // the query wrapper writes the ERROR record).
 inline constexpr char kMsgQueryFailed[] = "[CRecordSet::Query]查询失败:%s";
+
+// The query wrapper's own event-log entry (type failure, no prefix), which
+// it writes through PvWriteEventLog itself; the plug-in's other entries about
+// a failed query carry the same title.
+inline constexpr char kTitleQueryError[] = "查询出错";
+inline constexpr char kTextQueryWrapperError[] = "查询出现错误，请查看日志";
 
 // The query wrapper's ERROR record: this text followed by the statement.
 inline constexpr char kTextRunQueryError[] = "查询出错，sql = ";

@@ -4,7 +4,6 @@
 #include "dbclient/DbClientMessages.h"
 #include "dbclient/QrySQL.h"
 #include "dbclient/RecordSetQuery.h"
-#include "eventlog/EventLogMessages.h"
 #include "hostapi/HostFunctions.h"
 #include "hostapi/openapi.h"
 #include "log/Logging.h"

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "ModifierFixture.h"
-#include "process/GatherParam.h"
+#include "strategy/GatherParam.h"
 #include "strategy/GatherStrategy.h"
 #include "strategy/StrategyCodes.h"
 

@@ -13,7 +13,7 @@
 #include "config/HostConfig.h"
 #include "params/BasicParamParser.h"
 #include "params/StartTextParser.h"
-#include "process/GatherParam.h"
+#include "strategy/GatherParam.h"
 #include "strategy/GatherStrategy.h"
 #include "strategy/InqryRespRatioModify.h"
 #include "strategy/ModifyParam.h"

@@ -14,7 +14,7 @@
 #include "common/ResultCodes.h"
 #include "dbclient/QrySQL.h"
 #include "message/MisuseReport.h"
-#include "process/GatherParam.h"
+#include "strategy/GatherParam.h"
 #include "service/HostServiceInterface.h"
 #include "service/ServiceRegistry.h"
 #include "strategy/GatherStrategy.h"

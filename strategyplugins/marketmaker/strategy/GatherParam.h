@@ -1,8 +1,8 @@
 // The gather process's parameters, read from the scheme's GatherStrategy
 // text by tags of the same names.  Zero-filled until read; a missing tag
 // leaves its field at 0.
-#ifndef STRATEGYPLUGINS_MARKETMAKER_PROCESS_GATHERPARAM_H_
-#define STRATEGYPLUGINS_MARKETMAKER_PROCESS_GATHERPARAM_H_
+#ifndef STRATEGYPLUGINS_MARKETMAKER_STRATEGY_GATHERPARAM_H_
+#define STRATEGYPLUGINS_MARKETMAKER_STRATEGY_GATHERPARAM_H_
 
 #include <string>
 
@@ -40,4 +40,4 @@ struct GatherParam {
 // field as it was (the reader prints the tag it missed).  REQUIRES: param.
 void ReadGatherParam(const std::string& text, GatherParam* param);
 
-#endif  // STRATEGYPLUGINS_MARKETMAKER_PROCESS_GATHERPARAM_H_
+#endif  // STRATEGYPLUGINS_MARKETMAKER_STRATEGY_GATHERPARAM_H_

@@ -1,4 +1,4 @@
-#include "process/GatherParam.h"
+#include "strategy/GatherParam.h"
 
 #include "params/ParamTextReader.h"
 

@@ -1,0 +1,2 @@
+// The platform layer includes only itself.
+#include "platform/Files.h"
