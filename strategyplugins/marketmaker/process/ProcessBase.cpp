@@ -1,16 +1,16 @@
 #include "process/ProcessBase.h"
 
-#include "commparam/HostMessagePair.h"
 #include "common/ResultCodes.h"
 #include "dbclient/RunQuery.h"
 #include "eventlog/EventLogMessages.h"
 #include "eventlog/EventLogTexts.h"
 #include "eventlog/PublicFunc.h"
 #include "hostapi/HostFunctions.h"
+#include "hostapi/HostMessagePair.h"
 #include "log/Logging.h"
 #include "platform/clock.h"
-#include "process/CallMessages.h"
 #include "process/EntrustResultLine.h"
+#include "process/Exchange.h"
 #include "process/ProcessColumns.h"
 #include "process/ProcessTexts.h"
 #include "process/ReplyReading.h"
@@ -26,14 +26,6 @@ const char kTextDiffTime[] = ";difftime=";
 const char kTextRevokeInterval[] = "m_baseParam->iRevokeInterval = ";
 const char kTextIsTimeOut[] = " isTimeOut = ";
 const char kTextFirstTime[] = ";first time = ";
-
-// The operations, as their ERROR records name them.
-const char kOpDoEntrust[] = "CProcessBase::DoEntrust";
-const char kOpDoSzCombiEntrust[] = "CProcessBase::DoSzCombiEntrust";
-const char kOpDoSiCombiEntrust[] = "CProcessBase::DoSiCombiEntrust";
-const char kOpDoRevoke[] = "CProcessBase::DoRevoke";
-const char kOpDoSzRevoke[] = "CProcessBase::DoSzRevoke";
-const char kOpDoSiRevoke[] = "CProcessBase::DoSiRevoke";
 
 void ReportNoHostMessage(const char* operation) {
   LOG_ERROR << operation << kTextNoHostMessage;
@@ -132,65 +124,36 @@ int CProcessBase::InvokeForReply(hostapi::IMessage* request, hostapi::IMessage* 
 // ---------------------------------------------------------------------------
 // Orders.
 
-int CProcessBase::DoEntrust() {
-  CallMessages messages(m_pService);
-  if (!messages.ok()) {
-    ReportNoHostMessage(kOpDoEntrust);
-    Report(hostapi::kEventFailure, kTitleEntrustInfo, kTextShanghaiEntrustServiceFailed);
-    return kResultFailed;
-  }
-  int result = GetEntrustInParam(messages.request());
-  if (result != kResultOk) {
-    messages.Release();
-    if (result != kResultNothingToDo) return result;
-    LOG_DEBUG << kTextShanghaiNothingToOrder;
-    return kResultOk;
-  }
-  const int rc = InvokeForReply(messages.request(), messages.reply(),
-                                hostapi::kFunctionShanghaiOrder,
-                                hostapi::kTimeoutShanghaiOrderMs, kOpDoEntrust);
-  if (rc != kResultOk) {
-    Report(hostapi::kEventFailure, kTitleEntrustInfo, kTextShanghaiEntrustServiceFailed);
-    return rc;
-  }
-  result = ParseEntrustReply(messages.reply());
-  messages.Release();
-  if (result != kResultOk) return result;
-  AppendRevokeTime();
-  return kResultOk;
-}
+int CProcessBase::DoEntrust() { return PlaceOrders(kShanghaiExchange, __PRETTY_FUNCTION__); }
 
 int CProcessBase::DoSiCombiEntrust() {
-  CallMessages messages(m_pService);
-  if (!messages.ok()) {
-    ReportNoHostMessage(kOpDoSiCombiEntrust);
-    Report(hostapi::kEventFailure, kTitleEntrustInfo, kTextFuturesEntrustServiceFailed);
-    return kResultFailed;
-  }
-  int result = GetSiCombiEntrustInParam(messages.request());
-  if (result != kResultOk) {
-    messages.Release();
-    if (result != kResultNothingToDo) return result;
-    LOG_DEBUG << kTextFuturesNothingToOrder;
-    return kResultOk;
-  }
-  const int rc = InvokeForReply(messages.request(), messages.reply(),
-                                hostapi::kFunctionFuturesOrder, hostapi::kTimeoutFuturesOrderMs,
-                                kOpDoSiCombiEntrust);
-  if (rc != kResultOk) {
-    LOG_DEBUG << kTextFuturesEntrustServiceFailed;
-    Report(hostapi::kEventFailure, kTitleEntrustInfo, kTextFuturesEntrustServiceFailed);
-    return rc;
-  }
-  result = ParseSiEntrustReply(messages.reply());
-  messages.Release();
-  if (result != kResultOk) return result;
-  AppendRevokeTime();
-  return kResultOk;
+  return PlaceOrders(kFuturesExchange, __PRETTY_FUNCTION__);
 }
 
 int CProcessBase::DoSzCombiEntrust() {
-  LOG_DEBUG << kTextShenzhenGetRequests;
+  return PlaceOrders(kShenzhenExchange, __PRETTY_FUNCTION__);
+}
+
+int CProcessBase::PlaceOrders(const Exchange& exchange, const char* function) {
+  if (exchange.ordersPerOption) return PlaceOrdersPerOption(exchange, function);
+  HostMessagePair messages(m_pService);
+  if (!messages.ok()) {
+    ReportNoHostMessage(exchange.orderOperation);
+    Report(hostapi::kEventFailure, kTitleEntrustInfo, exchange.orderFailedText);
+    return kResultFailed;
+  }
+  const int result = (this->*exchange.buildOrder)(messages.request());
+  if (result != kResultOk) {
+    messages.Release();
+    if (result != kResultNothingToDo) return result;
+    LOG_DEBUG_FOR(function) << exchange.nothingToOrderText;
+    return kResultOk;
+  }
+  return CallOrderService(exchange, function, messages.request(), messages.reply());
+}
+
+int CProcessBase::PlaceOrdersPerOption(const Exchange& exchange, const char* function) {
+  LOG_DEBUG_FOR(function) << exchange.orderPrepareText;
   std::list<hostapi::IMessage*> requests;
   const int result = GetSzCombiEntrustInParam(&requests);
   if (result != kResultOk) {
@@ -201,66 +164,74 @@ int CProcessBase::DoSzCombiEntrust() {
   for (hostapi::IMessage* request : requests) {
     hostapi::IMessage* reply =
         m_pService != nullptr ? m_pService->NewMessage(hostapi::kPluginMessageKind) : nullptr;
-    LOG_DEBUG << kTextShenzhenInvoke;
+    LOG_DEBUG_FOR(function) << exchange.orderInvokeText;
     int rc = kResultFailed;
     if (request == nullptr || reply == nullptr) {
-      ReportNoHostMessage(kOpDoSzCombiEntrust);
+      ReportNoHostMessage(exchange.orderOperation);
+      Report(hostapi::kEventFailure, kTitleEntrustInfo, exchange.orderFailedText);
     } else {
-      rc = InvokeForReply(request, reply, hostapi::kFunctionShenzhenOrder,
-                          hostapi::kTimeoutShenzhenOrderMs, kOpDoSzCombiEntrust);
+      rc = CallOrderService(exchange, function, request, reply);
     }
-    if (rc != kResultOk) {
-      Report(hostapi::kEventFailure, kTitleEntrustInfo, kTextShenzhenEntrustServiceFailed);
-      ReleaseHostMessage(reply);
-      continue;
-    }
-    LOG_DEBUG << kTextShenzhenParseReply;
-    const int parsed = ParseSzEntrustReply(reply);
     ReleaseHostMessage(reply);
-    if (parsed != kResultOk) continue;
-    AppendRevokeTime();
+    if (rc != kResultOk) continue;
     StampLastEntrustTime();
     ++accepted;
   }
   // Each failure has been told already; a batch without one accepted call
   // is not announced as a success.
-  if (accepted > 0) {
+  if (accepted > 0 && exchange.announcesAcceptedBatch) {
     Report(hostapi::kEventSuccess, kTitleEntrustInfo, kTextEntrustSucceeded);
   }
   ReleaseRequests(&requests);
   return kResultOk;
 }
 
-int CProcessBase::ReadOrderReply(hostapi::IMessage* reply, const char* codeColumn,
-                                 const char* reasonColumn, const char* refusalTitle,
-                                 std::string (*refusalText)(const std::string&),
-                                 bool reportAcceptance) {
+int CProcessBase::CallOrderService(const Exchange& exchange, const char* function,
+                                   hostapi::IMessage* request, hostapi::IMessage* reply) {
+  const int rc = InvokeForReply(request, reply, exchange.orderFunction, exchange.orderTimeoutMs,
+                                exchange.orderOperation);
+  if (rc != kResultOk) {
+    if (exchange.logsFailedOrderCall) {
+      LOG_DEBUG_FOR(function) << exchange.orderFailedText;
+    }
+    Report(hostapi::kEventFailure, kTitleEntrustInfo, exchange.orderFailedText);
+    return rc;
+  }
+  if (exchange.orderParseText != nullptr) {
+    LOG_DEBUG_FOR(function) << exchange.orderParseText;
+  }
+  const int result = ReadOrderReply(exchange, reply);
+  if (result != kResultOk) return result;
+  AppendRevokeTime();
+  return kResultOk;
+}
+
+int CProcessBase::ReadOrderReply(const Exchange& exchange, hostapi::IMessage* reply) {
   hostapi::IReplyReader* reader = OpenReplyRow(reply);
   if (reader == nullptr) return kResultFailed;
-  if (reader->ReadInteger(codeColumn) != 0) {
-    Report(hostapi::kEventFailure, refusalTitle,
-           refusalText(ReadReplyText(reader, reasonColumn)));
+  if (reader->ReadInteger(exchange.orderCodeColumn) != 0) {
+    Report(hostapi::kEventFailure, exchange.refusalTitle,
+           exchange.refusalText(ReadReplyText(reader, exchange.orderReasonColumn)));
     return kResultFailed;
   }
-  if (reportAcceptance) Report(hostapi::kEventSuccess, kTitleEntrustInfo, kTextEntrustSucceeded);
+  if (exchange.announcesAcceptedReply) {
+    Report(hostapi::kEventSuccess, kTitleEntrustInfo, kTextEntrustSucceeded);
+  }
   ParseRiskMsg(reply);
   ParseEntrustDetail(reply);
   return kResultOk;
 }
 
 int CProcessBase::ParseEntrustReply(hostapi::IMessage* reply) {
-  return ReadOrderReply(reply, processcol::kErrCode, processcol::kErrMsg, kTitleEntrustFailed,
-                        EntrustFailedReasonText, true);
+  return ReadOrderReply(kShanghaiExchange, reply);
 }
 
 int CProcessBase::ParseSiEntrustReply(hostapi::IMessage* reply) {
-  return ReadOrderReply(reply, processcol::kErrCode, processcol::kErrMsg, kTitleEntrustFailed,
-                        EntrustFailedReasonText, false);
+  return ReadOrderReply(kFuturesExchange, reply);
 }
 
 int CProcessBase::ParseSzEntrustReply(hostapi::IMessage* reply) {
-  return ReadOrderReply(reply, processcol::kErrorNo, processcol::kErrorInfo, kTitleEntrustInfo,
-                        EntrustFailedInfoText, false);
+  return ReadOrderReply(kShenzhenExchange, reply);
 }
 
 int CProcessBase::ParseRiskMsg(hostapi::IMessage* reply) {
@@ -317,142 +288,85 @@ int CProcessBase::QueryTimedOutOrders(bool built, const std::string& sql, CRecor
   return rs->RowCount() == 0 ? kResultNothingToDo : kResultOk;
 }
 
-int CProcessBase::BuildRevokeRequest(hostapi::IMessage* request) {
+int CProcessBase::BuildCancelRequest(const Exchange& exchange, hostapi::IMessage* request) {
   std::string sql;
-  const bool built = CSQLDefine::SQL_GetOutTimeRecord(*m_baseParam, &sql);
+  const bool built = exchange.timeoutStatement(*m_baseParam, &sql);
   CRecordSet rs;
   const int result = QueryTimedOutOrders(built, sql, &rs);
   if (result != kResultOk) return result;
+  const CancelColumn* const first = exchange.cancelColumns;
+  const CancelColumn* const last = first + exchange.cancelColumnCount;
   request->StartRequest();
-  DeclareTextColumn(request, processcol::kSerialNo);
+  for (const CancelColumn* column = first; column != last; ++column) {
+    DeclareTextColumn(request, column->name);
+  }
   for (; rs.IsValidRow(); rs.Next()) {
-    PutResultText(request, &rs, processcol::kResultEntrustSerialNo);
+    for (const CancelColumn* column = first; column != last; ++column) {
+      switch (column->value) {
+        case CancelValue::kResultColumn:
+          PutResultText(request, &rs, column->resultColumn);
+          break;
+        case CancelValue::kTimeoutCause:
+          request->PutText(processcol::kRevokeCauseTimeout);
+          break;
+        case CancelValue::kAssetId:
+          request->PutText(m_baseParam->szAssetId.c_str());
+          break;
+      }
+    }
   }
   request->FinishRequest();
   return kResultOk;
+}
+
+int CProcessBase::BuildRevokeRequest(hostapi::IMessage* request) {
+  return BuildCancelRequest(kShanghaiExchange, request);
 }
 
 int CProcessBase::BuildSzRevokeRequest(hostapi::IMessage* request) {
-  std::string sql;
-  const bool built = CSQLDefine::SQL_GetSzOutTimeRecord(*m_baseParam, &sql);
-  CRecordSet rs;
-  const int result = QueryTimedOutOrders(built, sql, &rs);
-  if (result != kResultOk) return result;
-  request->StartRequest();
-  DeclareTextColumn(request, processcol::kOperatorNo);
-  DeclareTextColumn(request, processcol::kRevokeCause);
-  DeclareTextColumn(request, processcol::kReportSerialNo);
-  DeclareTextColumn(request, processcol::kMarketNo);
-  for (; rs.IsValidRow(); rs.Next()) {
-    PutResultText(request, &rs, processcol::kResultOperatorNo);
-    request->PutText(processcol::kRevokeCauseTimeout);
-    PutResultText(request, &rs, processcol::kResultReportSerialNo);
-    PutResultText(request, &rs, processcol::kResultMarketNo);
-  }
-  request->FinishRequest();
-  return kResultOk;
+  return BuildCancelRequest(kShenzhenExchange, request);
 }
 
 int CProcessBase::BuildSiRevokeRequest(hostapi::IMessage* request) {
-  std::string sql;
-  const bool built = CSQLDefine::SQL_GetSiOutTimeRecord(*m_baseParam, &sql);
-  CRecordSet rs;
-  const int result = QueryTimedOutOrders(built, sql, &rs);
-  if (result != kResultOk) return result;
-  request->StartRequest();
-  DeclareTextColumn(request, processcol::kOperatorNo);
-  DeclareTextColumn(request, processcol::kRevokeCause);
-  DeclareTextColumn(request, processcol::kEntrustSerialNo);
-  DeclareTextColumn(request, processcol::kAssetId);
-  for (; rs.IsValidRow(); rs.Next()) {
-    PutResultText(request, &rs, processcol::kResultOperatorNo);
-    request->PutText(processcol::kRevokeCauseTimeout);
-    PutResultText(request, &rs, processcol::kResultEntrustSerialNo);
-    request->PutText(m_baseParam->szAssetId.c_str());
-  }
-  request->FinishRequest();
-  return kResultOk;
+  return BuildCancelRequest(kFuturesExchange, request);
 }
 
-int CProcessBase::DoRevoke() {
-  CallMessages messages(m_pService);
-  LOG_DEBUG << kTextShanghaiRevokePack;
-  if (!messages.ok()) {
-    ReportNoHostMessage(kOpDoRevoke);
-    return kResultFailed;
-  }
-  const int result = BuildRevokeRequest(messages.request());
-  if (result != kResultOk) {
-    messages.Release();
-    return result == kResultNothingToDo ? kResultOk : kResultFailed;
-  }
-  Report(hostapi::kEventSuccess, kTitleRevokeStart, kTextRevokeStart);
-  LOG_DEBUG << kTextShanghaiRevokeInvoke;
-  if (InvokeForReply(messages.request(), messages.reply(), hostapi::kFunctionShanghaiCancel,
-                     hostapi::kTimeoutShanghaiCancelMs, kOpDoRevoke) != kResultOk) {
-    return kResultFailed;
-  }
-  LOG_DEBUG << kTextShanghaiRevokeParse;
-  ParseRevokeReply(messages.reply());
-  return kResultOk;
-}
+int CProcessBase::DoRevoke() { return CancelTimedOut(kShanghaiExchange, __PRETTY_FUNCTION__); }
 
-int CProcessBase::DoSzRevoke() {
-  CallMessages messages(m_pService);
-  LOG_DEBUG << kTextShenzhenRevokePack;
+int CProcessBase::DoSzRevoke() { return CancelTimedOut(kShenzhenExchange, __PRETTY_FUNCTION__); }
+
+int CProcessBase::DoSiRevoke() { return CancelTimedOut(kFuturesExchange, __PRETTY_FUNCTION__); }
+
+int CProcessBase::CancelTimedOut(const Exchange& exchange, const char* function) {
+  HostMessagePair messages(m_pService);
+  LOG_DEBUG_FOR(function) << exchange.cancelPackText;
   if (!messages.ok()) {
-    ReportNoHostMessage(kOpDoSzRevoke);
-    Report(hostapi::kEventFailure, kTitleRevokeFailed, kTextShenzhenRevokeServiceFailed);
+    ReportNoHostMessage(exchange.cancelOperation);
+    ReportCancelFailed(exchange.cancelFailedText);
     return kResultFailed;
   }
-  const int result = BuildSzRevokeRequest(messages.request());
+  const int result = BuildCancelRequest(exchange, messages.request());
   if (result != kResultOk) {
     messages.Release();
     if (result == kResultNothingToDo) return kResultOk;
-    Report(hostapi::kEventFailure, kTitleRevokeFailed, kTextShenzhenRevokeParamFailed);
-    return result;
+    ReportCancelFailed(exchange.cancelRequestFailedText);
+    return exchange.failedCancelGivesMinusOne ? kResultFailed : result;
   }
   Report(hostapi::kEventSuccess, kTitleRevokeStart, kTextRevokeStart);
-  LOG_DEBUG << kTextShenzhenRevokeInvoke;
-  const int rc = InvokeForReply(messages.request(), messages.reply(),
-                                hostapi::kFunctionShenzhenCancel,
-                                hostapi::kTimeoutShenzhenCancelMs, kOpDoSzRevoke);
+  LOG_DEBUG_FOR(function) << exchange.cancelInvokeText;
+  const int rc = InvokeForReply(messages.request(), messages.reply(), exchange.cancelFunction,
+                                exchange.cancelTimeoutMs, exchange.cancelOperation);
   if (rc != kResultOk) {
-    Report(hostapi::kEventFailure, kTitleRevokeFailed, kTextShenzhenRevokeServiceFailed);
-    return rc;
+    ReportCancelFailed(exchange.cancelFailedText);
+    return exchange.failedCancelGivesMinusOne ? kResultFailed : rc;
   }
-  LOG_DEBUG << kTextShenzhenRevokeParse;
-  ParseSzRevokeReply(messages.reply());
+  LOG_DEBUG_FOR(function) << exchange.cancelParseText;
+  ReadRevokeReply(messages.reply(), exchange.cancelCodeColumn, exchange.cancelReasonColumn);
   return kResultOk;
 }
 
-int CProcessBase::DoSiRevoke() {
-  CallMessages messages(m_pService);
-  LOG_DEBUG << kTextFuturesRevokePack;
-  if (!messages.ok()) {
-    ReportNoHostMessage(kOpDoSiRevoke);
-    Report(hostapi::kEventFailure, kTitleRevokeFailed, kTextFuturesRevokeServiceFailed);
-    return kResultFailed;
-  }
-  const int result = BuildSiRevokeRequest(messages.request());
-  if (result != kResultOk) {
-    messages.Release();
-    if (result == kResultNothingToDo) return kResultOk;
-    Report(hostapi::kEventFailure, kTitleRevokeFailed, kTextFuturesRevokeParamFailed);
-    return result;
-  }
-  Report(hostapi::kEventSuccess, kTitleRevokeStart, kTextRevokeStart);
-  LOG_DEBUG << kTextFuturesRevokeInvoke;
-  const int rc = InvokeForReply(messages.request(), messages.reply(),
-                                hostapi::kFunctionFuturesCancel,
-                                hostapi::kTimeoutFuturesCancelMs, kOpDoSiRevoke);
-  if (rc != kResultOk) {
-    Report(hostapi::kEventFailure, kTitleRevokeFailed, kTextFuturesRevokeServiceFailed);
-    return rc;
-  }
-  LOG_DEBUG << kTextFuturesRevokeParse;
-  ParseRevokeReply(messages.reply());
-  return kResultOk;
+void CProcessBase::ReportCancelFailed(const char* text) {
+  if (text != nullptr) Report(hostapi::kEventFailure, kTitleRevokeFailed, text);
 }
 
 int CProcessBase::ReadRevokeReply(hostapi::IMessage* reply, const char* codeColumn,

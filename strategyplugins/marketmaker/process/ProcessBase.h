@@ -25,6 +25,7 @@
 #include "hostapi/IMessage.h"
 #include "hostapi/IServiceInterface.h"
 #include "params/BaseParam.h"
+#include "process/Exchange.h"
 
 class CRecordSet;
 
@@ -153,13 +154,25 @@ class CProcessBase {
   static int64_t Now();
 
  private:
-  // Reads the first row of an order reply: a non-zero `codeColumn` is a
-  // refusal, told under `refusalTitle` with `refusalText` of the
-  // `reasonColumn`, and gives -1; an acceptance (told when
-  // `reportAcceptance`) goes on with ParseRiskMsg and ParseEntrustDetail.
-  int ReadOrderReply(hostapi::IMessage* reply, const char* codeColumn,
-                     const char* reasonColumn, const char* refusalTitle,
-                     std::string (*refusalText)(const std::string&), bool reportAcceptance);
+  // The one order routine: the exchange's orders in one call, or in one
+  // call per option; DEBUG records name `function`, the Do* operation's
+  // __PRETTY_FUNCTION__.
+  int PlaceOrders(const Exchange& exchange, const char* function);
+  int PlaceOrdersPerOption(const Exchange& exchange, const char* function);
+  // One order call and its reply; an accepted one enters the revoke timer.
+  int CallOrderService(const Exchange& exchange, const char* function,
+                       hostapi::IMessage* request, hostapi::IMessage* reply);
+  // Reads the first row of an order reply: a non-zero result column is a
+  // refusal, told under the exchange's refusal title and text, and gives
+  // -1; an acceptance (told when the exchange announces each reply) goes
+  // on with ParseRiskMsg and ParseEntrustDetail.
+  int ReadOrderReply(const Exchange& exchange, hostapi::IMessage* reply);
+  // The one cancel routine, named in its DEBUG records by `function`.
+  int CancelTimedOut(const Exchange& exchange, const char* function);
+  // The exchange's time-out statement and its rows packed into `request`.
+  int BuildCancelRequest(const Exchange& exchange, hostapi::IMessage* request);
+  // Tells the operator of a failed cancel under "撤单失败"; null: nothing.
+  void ReportCancelFailed(const char* text);
   // Tells the operator the outcome of a cancel reply.  Returns 0.
   int ReadRevokeReply(hostapi::IMessage* reply, const char* codeColumn,
                       const char* reasonColumn);

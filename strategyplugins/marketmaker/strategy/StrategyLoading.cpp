@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "commparam/HostMessagePair.h"
+#include "hostapi/HostMessagePair.h"
 #include "common/ResultCodes.h"
 #include "dbclient/RunQuery.h"
 #include "eventlog/EventLogMessages.h"

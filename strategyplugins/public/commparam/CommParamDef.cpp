@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "common/ResultCodes.h"
-#include "commparam/HostMessagePair.h"
+#include "hostapi/HostMessagePair.h"
 #include "commparam/LeadingInteger.h"
 #include "commparam/XmlAttributeText.h"
 #include "commparam/XmlDocumentText.h"

@@ -96,6 +96,12 @@ class LogRecord {
   } else                                   \
     LogRecord(__FILE__, (line), __PRETTY_FUNCTION__).stream()
 #define LOG_DEBUG LOG_DEBUG_AT(__LINE__)
+// A DEBUG record of a body shared by several functions, named for the one
+// that runs it: `pretty_function` is that function's __PRETTY_FUNCTION__.
+#define LOG_DEBUG_FOR(pretty_function)     \
+  if (g_logThreshold > 1) {                \
+  } else                                   \
+    LogRecord(__FILE__, __LINE__, (pretty_function)).stream()
 #define LOG_WARN LogRecord(__FILE__, __LINE__, LogLevel::kWarn).stream()
 #define LOG_ERROR LogRecord(__FILE__, __LINE__, LogLevel::kError).stream()
 
