@@ -113,6 +113,21 @@ const char kSiOutTimeSchema[] = "\t\t\t\t\t\t\t and ta.l_schema_id = ";
 const char kSiOutTimeTail[] =
     "\t\t\t\t\t\t\t order by t.l_entrust_serial_no desc";
 
+// The pieces of an exchange's time-out statement, around the revoke
+// interval, the combi id and the scheme id.
+struct OutTimeStatement {
+  const char* head;
+  const char* combi;
+  const char* schema;
+  const char* tail;
+};
+const OutTimeStatement kShanghaiOutTime = {kOutTimeHead, kOutTimeCombi, kOutTimeSchema,
+                                           kOutTimeTail};
+const OutTimeStatement kShenzhenOutTime = {kSzOutTimeHead, kSzOutTimeCombi, kSzOutTimeSchema,
+                                           kSzOutTimeTail};
+const OutTimeStatement kFuturesOutTime = {kSiOutTimeHead, kSiOutTimeCombi, kSiOutTimeSchema,
+                                          kSiOutTimeTail};
+
 // SQL_GetOptionUnitEx: the texts around the combi id and the scheme id.
 const char kOptionUnitHead[] =
     "select a.vc_inter_code,    sum(decode(a.c_position_flag, 'g', "
@@ -185,24 +200,27 @@ bool CheckNumeral(const char* builder, const char* name,
   return false;
 }
 
-// The three out-time statements differ only in their texts: revoke
-// interval, combi id and scheme id go between head, combi, schema and tail.
-bool BuildOutTimeRecord(const char* builder, const char* head,
-                        const char* combi, const char* schema,
-                        const char* tail, const BaseParam& baseParam,
-                        std::string* sql) {
+// The time-out statement of one exchange into *sql: revoke interval, combi
+// id and scheme id go between its pieces.  Logged under the builder's name `builder` in a DEBUG record that names `function` (its
+// __PRETTY_FUNCTION__).
+bool BuildOutTimeRecord(const char* builder, const char* function,
+                        const OutTimeStatement& pieces,
+                        const BaseParam& baseParam, std::string* sql) {
+  if (sql == nullptr) return false;
+  sql->clear();
   if (!CheckNumeral(builder, kCombiIdName, baseParam.szCombiId) ||
       !CheckNumeral(builder, kSchemeIdName, baseParam.szSchemaId)) {
     return false;
   }
-  std::string text = head;
+  std::string text = pieces.head;
   text += std::to_string(baseParam.iRevokeInterval);
-  text += combi;
+  text += pieces.combi;
   text += baseParam.szCombiId;
-  text += schema;
+  text += pieces.schema;
   text += baseParam.szSchemaId;
-  text += tail;
+  text += pieces.tail;
   sql->swap(text);
+  LOG_DEBUG_FOR(function) << builder << kSqlLogSeparator << *sql;
   return true;
 }
 
@@ -228,40 +246,16 @@ bool CSQLDefine::SQL_GetRequestQuote(const std::string& schemeId,
   return true;
 }
 
-bool CSQLDefine::SQL_GetOutTimeRecord(const BaseParam& baseParam,
-                                      std::string* sql) {
-  if (sql == nullptr) return false;
-  sql->clear();
-  if (!BuildOutTimeRecord(__func__, kOutTimeHead, kOutTimeCombi,
-                          kOutTimeSchema, kOutTimeTail, baseParam, sql)) {
-    return false;
-  }
-  LOG_DEBUG << __func__ << kSqlLogSeparator << *sql;
-  return true;
+bool CSQLDefine::SQL_GetOutTimeRecord(const BaseParam& baseParam, std::string* sql) {
+  return BuildOutTimeRecord(__func__, __PRETTY_FUNCTION__, kShanghaiOutTime, baseParam, sql);
 }
 
-bool CSQLDefine::SQL_GetSzOutTimeRecord(const BaseParam& baseParam,
-                                        std::string* sql) {
-  if (sql == nullptr) return false;
-  sql->clear();
-  if (!BuildOutTimeRecord(__func__, kSzOutTimeHead, kSzOutTimeCombi,
-                          kSzOutTimeSchema, kSzOutTimeTail, baseParam, sql)) {
-    return false;
-  }
-  LOG_DEBUG << __func__ << kSqlLogSeparator << *sql;
-  return true;
+bool CSQLDefine::SQL_GetSzOutTimeRecord(const BaseParam& baseParam, std::string* sql) {
+  return BuildOutTimeRecord(__func__, __PRETTY_FUNCTION__, kShenzhenOutTime, baseParam, sql);
 }
 
-bool CSQLDefine::SQL_GetSiOutTimeRecord(const BaseParam& baseParam,
-                                        std::string* sql) {
-  if (sql == nullptr) return false;
-  sql->clear();
-  if (!BuildOutTimeRecord(__func__, kSiOutTimeHead, kSiOutTimeCombi,
-                          kSiOutTimeSchema, kSiOutTimeTail, baseParam, sql)) {
-    return false;
-  }
-  LOG_DEBUG << __func__ << kSqlLogSeparator << *sql;
-  return true;
+bool CSQLDefine::SQL_GetSiOutTimeRecord(const BaseParam& baseParam, std::string* sql) {
+  return BuildOutTimeRecord(__func__, __PRETTY_FUNCTION__, kFuturesOutTime, baseParam, sql);
 }
 
 bool CSQLDefine::SQL_GetOptionUnitEx(const std::string& combiId,
