@@ -292,7 +292,7 @@ const PutEntry* FindMatchingPut(const std::vector<PutEntry>& puts, const std::st
 }  // namespace
 
 EntrustInfoMap& CStrategyBase::WorkingList() {
-  return m_baseParam->szMarketNo == kMarketNoShenzhen ? m_mapSzEntrust : m_mapShEntrust;
+  return GuardListOfMarket(m_baseParam->szMarketNo);
 }
 
 void CStrategyBase::ReportUnderlyingPriceFailed() {
@@ -307,10 +307,10 @@ void CStrategyBase::RevalidateList(EntrustInfoMap& list) {
 }
 
 int CStrategyBase::MatchCallToPutList() {
-  EntrustInfoMap empty;
-  const EntrustInfoMap& list = m_baseParam->szMarketNo == kMarketNoShanghai   ? m_mapShEntrust
-                               : m_baseParam->szMarketNo == kMarketNoShenzhen ? m_mapSzEntrust
-                                                                              : empty;
+  // The guards' list, where the market's record lets pairs be matched;
+  // none for any other market.
+  EntrustInfoMap none;
+  const EntrustInfoMap& list = MatchesPairs(m_baseParam->szMarketNo) ? WorkingList() : none;
   LOG_DEBUG << kTraceListSize << static_cast<unsigned long>(list.size());
   m_mapCallPut.clear();
   // Each call takes the last put in key order of its month type whose

@@ -8,10 +8,7 @@ bool IsQuotedAlready(const CodeTextMap& quoteList, const std::string& code) {
 }
 
 EntrustInfoMap* EntrustListOfMarket(CStrategyBase& strategy, const std::string& market) {
-  if (market == kMarketNoShanghai) return &strategy.sh_entrust();
-  if (market == kMarketNoShenzhen) return &strategy.sz_entrust();
-  if (market == kMarketNoFutures) return &strategy.si_entrust();
-  return nullptr;
+  return strategy.EntrustListOfMarket(market);
 }
 
 EntrustInfo* AddCandidate(CStrategyBase& strategy, const OptionInfo& option, int buyAmount,

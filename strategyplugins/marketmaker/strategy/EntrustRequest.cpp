@@ -12,6 +12,7 @@
 #include "hostapi/HostFunctions.h"
 #include "log/Logging.h"
 #include "strategy/EntrustPackets.h"
+#include "strategy/EntrustRoute.h"
 #include "strategy/StrategyBase.h"
 #include "strategy/StrategyCodes.h"
 
@@ -45,60 +46,138 @@ void ReportInvalidEntrust(int hostHandle, const BaseParam& param, const EntrustI
              PriceMismatchText(entrust.vc_report_code), param.szSchemaId);
 }
 
+void BeginShanghai(hostapi::IMessage* request, const BaseParam&, int entrustCount) {
+  entrustpacket::BeginShanghai(request, entrustCount);
+}
+
+
 }  // namespace
 
+const EntrustRoute* CStrategyBase::RouteOfMarket(const std::string& market) {
+  static const EntrustRoute kRoutes[] = {
+      {/*marketNo=*/kMarketNoShanghai,
+       /*list=*/&CStrategyBase::m_mapShEntrust,
+       /*guardList=*/&CStrategyBase::m_mapShEntrust,
+       /*matchesPairs=*/true,
+       /*begin=*/BeginShanghai,
+       /*putRows=*/entrustpacket::PutShanghaiRows,
+       /*numbersRows=*/false,
+       /*infoTrace=*/kTraceShInfo,
+       /*entrustTrace=*/kTraceShEntrust,
+       /*packTrace=*/kTraceShPack,
+       /*packOperation=*/"PackShEntrust",
+       /*listEmptyText=*/kShanghaiListEmpty},
+      {/*marketNo=*/kMarketNoShenzhen,
+       /*list=*/&CStrategyBase::m_mapSzEntrust,
+       /*guardList=*/&CStrategyBase::m_mapSzEntrust,
+       /*matchesPairs=*/true,
+       /*begin=*/nullptr,
+       /*putRows=*/nullptr,
+       /*numbersRows=*/false,
+       /*infoTrace=*/kTraceSzInfo,
+       /*entrustTrace=*/kTraceSzEntrust,
+       /*packTrace=*/nullptr,
+       /*packOperation=*/"PackSzEntrust",
+       /*listEmptyText=*/kShenzhenListEmpty},
+      {/*marketNo=*/kMarketNoFutures,
+       /*list=*/&CStrategyBase::m_mapSiEntrust,
+       /*guardList=*/&CStrategyBase::m_mapShEntrust,
+       /*matchesPairs=*/false,
+       /*begin=*/entrustpacket::BeginFutures,
+       /*putRows=*/entrustpacket::PutFuturesRow,
+       /*numbersRows=*/true,
+       /*infoTrace=*/kTraceSiInfo,
+       /*entrustTrace=*/kTraceSiEntrust,
+       /*packTrace=*/kTraceSiPack,
+       /*packOperation=*/"PackSiEntrust",
+       /*listEmptyText=*/kFuturesListEmpty},
+  };
+  for (const EntrustRoute& route : kRoutes) {
+    if (market == route.marketNo) return &route;
+  }
+  return nullptr;
+}
+
+EntrustInfoMap* CStrategyBase::EntrustListOfMarket(const std::string& market) {
+  const EntrustRoute* route = RouteOfMarket(market);
+  return route != nullptr ? &(this->*route->list) : nullptr;
+}
+
+EntrustInfoMap& CStrategyBase::GuardListOfMarket(const std::string& market) {
+  const EntrustRoute* route = RouteOfMarket(market);
+  return route != nullptr ? this->*route->guardList : m_mapShEntrust;
+}
+
+bool CStrategyBase::MatchesPairs(const std::string& market) {
+  const EntrustRoute* route = RouteOfMarket(market);
+  return route != nullptr && route->matchesPairs;
+}
+
 int CStrategyBase::GetEntrustInParam(hostapi::IMessage* request) {
-  LOG_DEBUG << kTraceShInfo;
-  const int infoResult = GetInfo();
-  if (infoResult != kResultOk) return infoResult;
-  LOG_DEBUG << kTraceShEntrust;
-  const int listResult = PrepareEntrustList();
-  if (listResult != kResultOk) return listResult;
-  LOG_DEBUG << kTraceShPack;
-  return PackShEntrust(request);
+  return BuildOrderRequest(*RouteOfMarket(kMarketNoShanghai), __PRETTY_FUNCTION__, request);
 }
 
 int CStrategyBase::GetSzCombiEntrustInParam(std::list<hostapi::IMessage*>* requests) {
-  LOG_DEBUG << kTraceSzInfo;
-  const int infoResult = GetInfo();
-  if (infoResult != kResultOk) return infoResult;
-  LOG_DEBUG << kTraceSzEntrust;
-  const int listResult = PrepareEntrustList();
-  if (listResult != kResultOk) return listResult;
+  const int prepared = PrepareEntrust(*RouteOfMarket(kMarketNoShenzhen), __PRETTY_FUNCTION__);
+  if (prepared != kResultOk) return prepared;
   return PackSzEntrust(requests);
 }
 
 int CStrategyBase::GetSiCombiEntrustInParam(hostapi::IMessage* request) {
-  LOG_DEBUG << kTraceSiInfo;
+  return BuildOrderRequest(*RouteOfMarket(kMarketNoFutures), __PRETTY_FUNCTION__, request);
+}
+
+int CStrategyBase::PrepareEntrust(const EntrustRoute& route, const char* function) {
+  LOG_DEBUG_FOR(function) << route.infoTrace;
   const int infoResult = GetInfo();
   if (infoResult != kResultOk) return infoResult;
-  LOG_DEBUG << kTraceSiEntrust;
-  const int listResult = PrepareEntrustList();
-  if (listResult != kResultOk) return listResult;
-  LOG_DEBUG << kTraceSiPack;
-  return PackSiEntrust(request);
+  LOG_DEBUG_FOR(function) << route.entrustTrace;
+  return PrepareEntrustList();
+}
+
+int CStrategyBase::BuildOrderRequest(const EntrustRoute& route, const char* function,
+                                     hostapi::IMessage* request) {
+  const int prepared = PrepareEntrust(route, function);
+  if (prepared != kResultOk) return prepared;
+  LOG_DEBUG_FOR(function) << route.packTrace;
+  return PackEntrust(route, request);
 }
 
 int CStrategyBase::PackShEntrust(hostapi::IMessage* request) {
-  if (m_mapShEntrust.empty()) {
-    LOG_ERROR << kShanghaiListEmpty;
+  return PackEntrust(*RouteOfMarket(kMarketNoShanghai), request);
+}
+
+int CStrategyBase::PackSiEntrust(hostapi::IMessage* request) {
+  return PackEntrust(*RouteOfMarket(kMarketNoFutures), request);
+}
+
+int CStrategyBase::PackEntrust(const EntrustRoute& route, hostapi::IMessage* request) {
+  // The reply echoes a packed order's row number as its quote-request key;
+  // only this packing knows which candidate went into which row.
+  const bool numbered =
+      route.numbersRows && m_baseParam->iRunStrategy == kRunStrategyAnswerRequests;
+  if (numbered) m_mapSiSeqEntrust.clear();
+  EntrustInfoMap& list = this->*route.list;
+  if (list.empty()) {
+    LOG_ERROR << route.listEmptyText;
     return kResultNothingToDo;
   }
   if (request == nullptr) {
-    LOG_ERROR << __func__ << kNoMessageObject;
+    LOG_ERROR << route.packOperation << kNoMessageObject;
     return kResultFailed;
   }
   // The count is of every candidate, packed or not.
-  entrustpacket::BeginShanghai(request, static_cast<int>(m_mapShEntrust.size()));
+  route.begin(request, *m_baseParam, static_cast<int>(list.size()));
   int packed = 0;
-  for (const auto& entry : m_mapShEntrust) {
-    const EntrustInfo& entrust = entry.second;
+  for (auto& entry : list) {
+    EntrustInfo& entrust = entry.second;
     if (!entrust.IsEntrustValid()) {
       ReportInvalidEntrust(m_iHostHandle, *m_baseParam, entrust);
       continue;
     }
-    entrustpacket::PutShanghaiRows(request, *m_baseParam, entrust);
+    route.putRows(request, *m_baseParam, entrust);
     ++packed;
+    if (numbered) m_mapSiSeqEntrust[packed] = &entrust;
   }
   request->FinishRequest();
   if (packed == 0) {
@@ -131,38 +210,5 @@ int CStrategyBase::PackSzEntrust(std::list<hostapi::IMessage*>* requests) {
     requests->push_back(request);
   }
   LOG_DEBUG << kTraceSzPacked;
-  return kResultOk;
-}
-
-int CStrategyBase::PackSiEntrust(hostapi::IMessage* request) {
-  // The reply echoes a packed order's row number as its quote-request key;
-  // only this packing knows which candidate went into which row.
-  const bool numbered = m_baseParam->iRunStrategy == kRunStrategyAnswerRequests;
-  if (numbered) m_mapSiSeqEntrust.clear();
-  if (m_mapSiEntrust.empty()) {
-    LOG_ERROR << kFuturesListEmpty;
-    return kResultNothingToDo;
-  }
-  if (request == nullptr) {
-    LOG_ERROR << __func__ << kNoMessageObject;
-    return kResultFailed;
-  }
-  entrustpacket::BeginFutures(request, *m_baseParam, static_cast<int>(m_mapSiEntrust.size()));
-  int packed = 0;
-  for (auto& entry : m_mapSiEntrust) {
-    EntrustInfo& entrust = entry.second;
-    if (!entrust.IsEntrustValid()) {
-      ReportInvalidEntrust(m_iHostHandle, *m_baseParam, entrust);
-      continue;
-    }
-    entrustpacket::PutFuturesRow(request, *m_baseParam, entrust);
-    ++packed;
-    if (numbered) m_mapSiSeqEntrust[packed] = &entrust;
-  }
-  request->FinishRequest();
-  if (packed == 0) {
-    LOG_WARN << kNoValidEntrust;
-    return kResultNothingToDo;
-  }
   return kResultOk;
 }

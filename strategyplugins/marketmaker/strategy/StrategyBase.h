@@ -16,6 +16,7 @@
 #include "hostapi/IReplyReader.h"
 #include "hostapi/IServiceInterface.h"
 #include "params/BaseParam.h"
+#include "strategy/EntrustRoute.h"
 #include "strategy/MarketDataWatch.h"
 #include "strategy/QuoteSource.h"
 #include "strategy/StrategyRecords.h"
@@ -143,6 +144,11 @@ class CStrategyBase {
   int PackSzEntrust(std::list<hostapi::IMessage*>* requests);
   int PackSiEntrust(hostapi::IMessage* request);
 
+  // The entrust list of `market` ("1" Shanghai, "2" Shenzhen, "7"
+  // financial futures), or null for any other market: the one rule that
+  // picks a list from a market.
+  EntrustInfoMap* EntrustListOfMarket(const std::string& market);
+
   // Quote pricing.
   // Clamps the quotes of `code` to the limit prices, uncrosses them, caps
   // their spread and puts them on the grid.  0, or -1 with both untouched
@@ -196,9 +202,15 @@ class CStrategyBase {
 
   // The option of `code`, or null.
   const OptionInfo* FindOption(const std::string& code) const;
-  // The scheme's entrust list (by szMarketNo: "2" Shenzhen, else
-  // Shanghai).
+  // The record of `market`'s orders (EntrustRoute.h), or null.
+  static const EntrustRoute* RouteOfMarket(const std::string& market);
+  // The list the arbitrage guards work on: GuardListOfMarket of the
+  // scheme's market (szMarketNo).
   EntrustInfoMap& WorkingList();
+  // The guards' list of `market` (its record's guardList; Shanghai's for
+  // a market without a record), and whether pairs are matched on it.
+  EntrustInfoMap& GuardListOfMarket(const std::string& market);
+  static bool MatchesPairs(const std::string& market);
   // Tells the operator that a query failed (title "查询出错").
   void ReportQueryError(const char* text);
   // The event-log entry of a failed underlying-price lookup.
@@ -226,6 +238,14 @@ class CStrategyBase {
   EntrustSequenceMap m_mapSiSeqEntrust;
 
  private:
+  // The order request of one exchange: refresh, prepare (PrepareEntrust),
+  // then pack (PackEntrust).  DEBUG records name `function`, the builder's
+  // __PRETTY_FUNCTION__.
+  int BuildOrderRequest(const EntrustRoute& route, const char* function,
+                        hostapi::IMessage* request);
+  int PrepareEntrust(const EntrustRoute& route, const char* function);
+  // Packs the route's list into one request (Shanghai, financial futures).
+  int PackEntrust(const EntrustRoute& route, hostapi::IMessage* request);
   // Undoes a crossed pair of `option` (buy >= sale) inside the day's
   // limits: a positive sale below the limit-down price is raised to it, and
   // the buy goes one tick (`interval`) below the sale, or, where that would
