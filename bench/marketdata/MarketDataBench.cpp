@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "MdServerProcess.h"
+#include "QuoteRequestBuilder.h"
 #include "marketdata/MarketData.h"
 #include "marketdata/QuoteReplyReader.h"
 #include "marketdata/QuoteRequest.h"

@@ -10,7 +10,7 @@
 #include <rapidxml/rapidxml.hpp>
 
 #include "recordset/RecordSet.h"
-#include "recordset/XmlNesting.h"
+#include "textread/XmlNesting.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "check/CheckLimits.h"
 #include "check/NearestName.h"
 #include "commparam/CommParamDef.h"
-#include "commparam/LeadingInteger.h"
+#include "textread/LeadingInteger.h"
 #include "log/Logging.h"
 #include "params/BasicParamParser.h"
 #include "params/GetField.h"

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "commparam/LeadingInteger.h"
+#include "textread/LeadingInteger.h"
 #include "log/Logging.h"
 #include "params/GetField.h"
 

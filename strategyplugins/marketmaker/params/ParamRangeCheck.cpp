@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "commparam/LeadingInteger.h"
+#include "textread/LeadingInteger.h"
 #include "params/BasicParamParser.h"
 #include "params/GetField.h"
 #include "params/ParamTextReader.h"

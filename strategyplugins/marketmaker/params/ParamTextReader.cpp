@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "commparam/LeadingInteger.h"
+#include "textread/LeadingInteger.h"
 #include "log/Logging.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "commparam/LeadingInteger.h"
+#include "textread/LeadingInteger.h"
 #include "common/ResultCodes.h"
 #include "eventlog/EventLogMessages.h"
 #include "log/Logging.h"

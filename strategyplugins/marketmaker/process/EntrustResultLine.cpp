@@ -1,6 +1,6 @@
 #include "process/EntrustResultLine.h"
 
-#include "commparam/LeadingInteger.h"
+#include "textread/LeadingInteger.h"
 #include "params/GetField.h"
 
 namespace {

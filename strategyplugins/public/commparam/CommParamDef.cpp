@@ -4,8 +4,8 @@
 
 #include "common/ResultCodes.h"
 #include "hostapi/HostMessagePair.h"
-#include "commparam/LeadingInteger.h"
-#include "commparam/XmlAttributeText.h"
+#include "textread/LeadingInteger.h"
+#include "textread/XmlAttributeText.h"
 #include "commparam/XmlDocumentText.h"
 #include "hostapi/ComputerIdentityLayout.h"
 #include "hostapi/HostFunctions.h"

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "recordset/XmlNesting.h"
+#include "textread/XmlNesting.h"
 
 bool XmlDocumentText::Parse(const std::string& text) {
   document_.clear();

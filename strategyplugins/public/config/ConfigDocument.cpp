@@ -9,7 +9,7 @@
 #include "common/ResultCodes.h"
 #include "config/ConfigKeys.h"
 #include "platform/file_write.h"
-#include "recordset/XmlNesting.h"
+#include "textread/XmlNesting.h"
 
 namespace {
 

@@ -6,10 +6,6 @@
 
 namespace {
 
-bool SetText(CPacker* packer, int column, const std::string& text) {
-  return packer->SetValue(column, text.data(), static_cast<int>(text.size())) == 0;
-}
-
 const char* const kRequestColumns[] = {kColReportCode, kColMarketNo};
 constexpr int kRequestColumnCount = 2;
 // A request row: its length, field count, two value lengths and two
@@ -25,20 +21,6 @@ std::size_t ValueRoom(const std::string& value) {
 }
 
 }  // namespace
-
-bool BuildQuoteRequest(const std::map<std::string, std::string>& options, CPacker* request) {
-  const int code_column = request->AddColumn(kColReportCode);
-  const int market_column = request->AddColumn(kColMarketNo);
-  if (code_column < 0 || market_column < 0) return false;
-  // The map is ordered by the codes' bytes already.
-  for (const auto& option : options) {
-    if (request->AddRow() < 0 || !SetText(request, code_column, option.first) ||
-        !SetText(request, market_column, option.second)) {
-      return false;
-    }
-  }
-  return true;
-}
 
 bool BuildQuoteRequestText(const std::map<std::string, std::string>& options, std::string* text) {
   if (options.size() > static_cast<std::size_t>(CPacker::kMaxRows)) return false;

@@ -6,17 +6,11 @@
 #include <map>
 #include <string>
 
-class CPacker;
-
-// Fills the empty packer `request` with the columns and a row per entry of
-// `options` (report code -> market number).  Returns false when the
-// packer refused a column, a row or a value.
-bool BuildQuoteRequest(const std::map<std::string, std::string>& options, CPacker* request);
-
-// Writes the text that BuildQuoteRequest and CPacker::Pack give for
-// `options`, without its final NUL, into `*text` (its memory used again),
-// with no copy of every value kept in between.  Returns false when the
-// options are more than the text can hold rows.
+// Writes the packed request of `options` (report code -> market number):
+// the columns, then a row per entry, byte for byte what CPacker's builder
+// packs for them, without its final NUL, into `*text` (its memory used
+// again), with no copy of every value kept in between.  Returns false when
+// the options are more than the text can hold rows.
 bool BuildQuoteRequestText(const std::map<std::string, std::string>& options, std::string* text);
 
 #endif  // STRATEGYPLUGINS_PUBLIC_MARKETDATA_QUOTEREQUEST_H_

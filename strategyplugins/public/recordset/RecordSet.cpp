@@ -10,7 +10,8 @@
 #include <rapidxml/rapidxml.hpp>
 
 #include "common/ResultCodes.h"
-#include "recordset/XmlNesting.h"
+#include "textread/LeadingInteger.h"
+#include "textread/XmlNesting.h"
 
 namespace {
 
@@ -60,9 +61,10 @@ const XmlNode* ChildElement(const XmlNode* parent, const char* name) {
   return nullptr;
 }
 
-// atoi of a value that is not necessarily NUL-terminated where it ends.
+// The leading integer (LeadingInteger: atoi's reading, saturated) of a
+// value that is not necessarily NUL-terminated where it ends.
 int AtoiOf(const XmlAttribute* attribute) {
-  return std::atoi(std::string(attribute->value(), attribute->value_size()).c_str());
+  return LeadingInteger(std::string(attribute->value(), attribute->value_size()).c_str());
 }
 
 bool SameIgnoringCase(const char* a, const char* b, size_t length) {
@@ -234,7 +236,7 @@ std::string CRecordSet::AsString(const RecordField* field) {
 }
 
 int CRecordSet::AsInt(const RecordField* field) {
-  return field != nullptr ? std::atoi(field->value.c_str()) : 0;
+  return field != nullptr ? LeadingInteger(field->value.c_str()) : 0;
 }
 
 double CRecordSet::AsDouble(const RecordField* field) {

@@ -104,7 +104,8 @@ class CRecordSet {
 
   // The field's value, "" when field is null.
   static std::string AsString(const RecordField* field);
-  // atoi of the value; 0 when field is null.
+  // The value's leading integer, read as atoi reads it but saturated at
+  // the int range (textread/LeadingInteger.h); 0 when field is null.
   static int AsInt(const RecordField* field);
   // atof of the value; 0.0 when field is null.
   static double AsDouble(const RecordField* field);

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "commparam/CommParamDef.h"
-#include "commparam/LeadingInteger.h"
-#include "commparam/XmlAttributeText.h"
+#include "textread/LeadingInteger.h"
+#include "textread/XmlAttributeText.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "LiveServiceFixture.h"
+#include "QuoteRequestBuilder.h"
 #include "marketdata/MarketData.h"
 #include "marketdata/QuoteRequest.h"
 #include "service/Packer.h"

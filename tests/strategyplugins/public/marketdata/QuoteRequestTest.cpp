@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "QuoteRequestBuilder.h"
 #include "service/Packer.h"
 
 namespace {

@@ -11,6 +11,7 @@
 
 #include "LiveServiceFixture.h"
 #include "MarketDataLogCheck.h"
+#include "QuoteRequestBuilder.h"
 #include "marketdata/MarketData.h"
 #include "marketdata/QuoteRequest.h"
 #include "net/Socket.h"

@@ -1,7 +1,7 @@
 // The number at the start of a text, read the way atoi reads it, but with a
 // defined result for every text.
-#ifndef STRATEGYPLUGINS_PUBLIC_COMMPARAM_LEADINGINTEGER_H_
-#define STRATEGYPLUGINS_PUBLIC_COMMPARAM_LEADINGINTEGER_H_
+#ifndef STRATEGYPLUGINS_PUBLIC_TEXTREAD_LEADINGINTEGER_H_
+#define STRATEGYPLUGINS_PUBLIC_TEXTREAD_LEADINGINTEGER_H_
 
 // Skips leading white space, reads an optional sign and the decimal digits
 // that follow, and stops at the first other character.  Returns 0 when no
@@ -9,4 +9,4 @@
 // to INT_MIN or INT_MAX, so a large number never turns into 0.
 int LeadingInteger(const char* text);
 
-#endif  // STRATEGYPLUGINS_PUBLIC_COMMPARAM_LEADINGINTEGER_H_
+#endif  // STRATEGYPLUGINS_PUBLIC_TEXTREAD_LEADINGINTEGER_H_

@@ -1,4 +1,4 @@
-#include "commparam/XmlAttributeText.h"
+#include "textread/XmlAttributeText.h"
 
 std::string EscapeXmlAttributeValue(const std::string& text) {
   std::string escaped;

@@ -1,4 +1,4 @@
-#include "commparam/LeadingInteger.h"
+#include "textread/LeadingInteger.h"
 
 #include <climits>
 

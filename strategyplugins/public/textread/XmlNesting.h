@@ -1,8 +1,8 @@
 // A bound on the element nesting of an XML text, checked before the text is
 // handed to RapidXML: its parser recurses once per nesting level, so a
 // deeply nested document would exhaust the stack of the host's thread.
-#ifndef STRATEGYPLUGINS_PUBLIC_RECORDSET_XMLNESTING_H_
-#define STRATEGYPLUGINS_PUBLIC_RECORDSET_XMLNESTING_H_
+#ifndef STRATEGYPLUGINS_PUBLIC_TEXTREAD_XMLNESTING_H_
+#define STRATEGYPLUGINS_PUBLIC_TEXTREAD_XMLNESTING_H_
 
 #include <cstddef>
 
@@ -15,4 +15,4 @@
 // more for documents that RapidXML rejects anyway.
 bool XmlNestingWithin(const char* text, size_t length, int maxDepth);
 
-#endif  // STRATEGYPLUGINS_PUBLIC_RECORDSET_XMLNESTING_H_
+#endif  // STRATEGYPLUGINS_PUBLIC_TEXTREAD_XMLNESTING_H_

@@ -2,8 +2,8 @@
 // and second field, for tests and tools that want to see what the legacy
 // logger wrote.  It can be told to fail, so the failure handling of the
 // legacy logger can be exercised.
-#ifndef STRATEGYPLUGINS_PUBLIC_PVLOG_RECORDINGLOGSERVICE_H_
-#define STRATEGYPLUGINS_PUBLIC_PVLOG_RECORDINGLOGSERVICE_H_
+#ifndef TESTS_STRATEGYPLUGINS_PUBLIC_PVLOG_SUPPORT_PVLOG_RECORDINGLOGSERVICE_H_
+#define TESTS_STRATEGYPLUGINS_PUBLIC_PVLOG_SUPPORT_PVLOG_RECORDINGLOGSERVICE_H_
 
 #include <cstddef>
 #include <string>
@@ -58,4 +58,4 @@ class RecordingLogService : public ILogServiceFactory, public ILogService {
   int logger_requests_;
 };
 
-#endif  // STRATEGYPLUGINS_PUBLIC_PVLOG_RECORDINGLOGSERVICE_H_
+#endif  // TESTS_STRATEGYPLUGINS_PUBLIC_PVLOG_SUPPORT_PVLOG_RECORDINGLOGSERVICE_H_

@@ -1,4 +1,4 @@
-#include "recordset/XmlNesting.h"
+#include "textread/XmlNesting.h"
 
 #include <cstring>
 #include <ostream>
