@@ -1,21 +1,9 @@
 #include "text/XmlText.h"
 
+#include "textread/XmlAttributeText.h"
+
 namespace host {
 
-std::string EscapeXmlAttribute(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&apos;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
+std::string EscapeXmlAttribute(const std::string& text) { return EscapeXmlAttributeValue(text); }
 
 }  // namespace host

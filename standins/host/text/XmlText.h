@@ -7,7 +7,8 @@
 namespace host {
 
 // `text` with &, <, >, " and ' written as entities.  Other bytes (GBK
-// included) are kept as they are.
+// included) are kept as they are: the plug-in's own escape
+// (textread/XmlAttributeText.h), so both sides write the same.
 std::string EscapeXmlAttribute(const std::string& text);
 
 }  // namespace host
