@@ -224,26 +224,26 @@ bool BuildOutTimeRecord(const char* builder, const char* function,
   return true;
 }
 
-}  // namespace
-
-bool CSQLDefine::SQL_GetOptionInfo(const std::string& schemeId,
-                                   std::string* sql) {
+// A statement that ends with the scheme id: `text` followed by
+// `schemeId`, logged as BuildOutTimeRecord logs.
+bool BuildSchemeStatement(const char* builder, const char* function, const char* text,
+                          const std::string& schemeId, std::string* sql) {
   if (sql == nullptr) return false;
   sql->clear();
-  if (!CheckNumeral(__func__, kSchemeIdName, schemeId)) return false;
-  *sql = kOptionInfoText + schemeId;
-  LOG_DEBUG << __func__ << kSqlLogSeparator << *sql;
+  if (!CheckNumeral(builder, kSchemeIdName, schemeId)) return false;
+  *sql = text + schemeId;
+  LOG_DEBUG_FOR(function) << builder << kSqlLogSeparator << *sql;
   return true;
 }
 
-bool CSQLDefine::SQL_GetRequestQuote(const std::string& schemeId,
-                                     std::string* sql) {
-  if (sql == nullptr) return false;
-  sql->clear();
-  if (!CheckNumeral(__func__, kSchemeIdName, schemeId)) return false;
-  *sql = kRequestQuoteText + schemeId;
-  LOG_DEBUG << __func__ << kSqlLogSeparator << *sql;
-  return true;
+}  // namespace
+
+bool CSQLDefine::SQL_GetOptionInfo(const std::string& schemeId, std::string* sql) {
+  return BuildSchemeStatement(__func__, __PRETTY_FUNCTION__, kOptionInfoText, schemeId, sql);
+}
+
+bool CSQLDefine::SQL_GetRequestQuote(const std::string& schemeId, std::string* sql) {
+  return BuildSchemeStatement(__func__, __PRETTY_FUNCTION__, kRequestQuoteText, schemeId, sql);
 }
 
 bool CSQLDefine::SQL_GetOutTimeRecord(const BaseParam& baseParam, std::string* sql) {
@@ -299,14 +299,8 @@ bool CSQLDefine::SQL_UpdateOptRunStatus(const std::string& openFlag,
   return true;
 }
 
-bool CSQLDefine::SQL_GetQuoteList(const std::string& schemeId,
-                                  std::string* sql) {
-  if (sql == nullptr) return false;
-  sql->clear();
-  if (!CheckNumeral(__func__, kSchemeIdName, schemeId)) return false;
-  *sql = kQuoteListText + schemeId;
-  LOG_DEBUG << __func__ << kSqlLogSeparator << *sql;
-  return true;
+bool CSQLDefine::SQL_GetQuoteList(const std::string& schemeId, std::string* sql) {
+  return BuildSchemeStatement(__func__, __PRETTY_FUNCTION__, kQuoteListText, schemeId, sql);
 }
 
 bool CSQLDefine::SQL_UpdateReplyFlag(
