@@ -18,6 +18,15 @@ class CLogTestProcess {
     LOG_DEBUG_AT(77) << "text=" << text;
     return 0;
   }
+  // Two operations over one shared body, each named in its records.
+  int DoEntrust() { return SharedStep(__PRETTY_FUNCTION__); }
+  int DoRevoke() { return SharedStep(__PRETTY_FUNCTION__); }
+
+ private:
+  int SharedStep(const char* function) {
+    LOG_DEBUG_FOR(function) << "step";
+    return 0;
+  }
 };
 
 namespace {
@@ -56,6 +65,25 @@ TEST_F(LoggingTest, DebugStatementNamesItsClassAndFunction) {
                 "DEBUG CLogTestProcess::ParseSchemaInParam text=abc - "
                 "LoggingTest.cpp:77\n",
             captured_.Single());
+}
+
+TEST_F(LoggingTest, SharedBodyNamesTheFunctionThatRunsIt) {
+  SetLogThreshold(1);
+  CLogTestProcess process;
+  process.DoEntrust();
+  process.DoRevoke();
+  ASSERT_EQ(2u, captured_.records().size());
+  const std::string opening = "2017-06-30 09:30:15 " + ThreadIdField();
+  EXPECT_EQ(0u, captured_.records()[0].find(opening + "DEBUG CLogTestProcess::DoEntrust step - "
+                                                      "LoggingTest.cpp:"))
+      << captured_.records()[0];
+  EXPECT_EQ(0u, captured_.records()[1].find(opening + "DEBUG CLogTestProcess::DoRevoke step - "
+                                                      "LoggingTest.cpp:"))
+      << captured_.records()[1];
+  // Above the DEBUG threshold the shared body writes nothing.
+  SetLogThreshold(2);
+  process.DoEntrust();
+  EXPECT_EQ(2u, captured_.records().size());
 }
 
 TEST_F(LoggingTest, WarnAndErrorRecordLayout) {
