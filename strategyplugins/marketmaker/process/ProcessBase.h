@@ -1,7 +1,8 @@
 // The base of the two order processes of a scheme: the host objects, the
 // scheme's base parameters, the two clocks that pace the order flow, and the
 // order and cancel operations of the three exchanges with their reply
-// handling.
+// handling: one order routine and one cancel routine, each taking the
+// exchange's record (process/Exchange.h).
 //
 // Both clocks count whole seconds since 1970 (platform::CurrentClock()).
 // The order interval measures from the last order time; the revoke timer
