@@ -340,7 +340,11 @@ void CStrategyBase::GuardArbitrage() {
 }
 
 void CStrategyBase::PreventParityArbitrage(EntrustInfoMap& list) {
-  for (const PairRecords& pair : ResolvePairs(m_mapCallPut, list)) {
+  const std::vector<PairRecords> pairs = ResolvePairs(m_mapCallPut, list);
+  if (!pairs.empty() && m_pUnderlyingSource != nullptr) {
+    m_pUnderlyingSource->StartCycle(m_baseParam->szSchemaId);
+  }
+  for (const PairRecords& pair : pairs) {
     EntrustInfo* call = pair.call;
     EntrustInfo* put = pair.put;
     const double k = call->en_exercise_price;
