@@ -6,6 +6,7 @@
 #include <limits>
 #include <set>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -19,6 +20,15 @@ constexpr double kLargestValue = 1e12;
 constexpr int kGapExponent = -40;
 
 constexpr std::size_t kNoPair = std::numeric_limits<std::size_t>::max();
+
+// With excess precision (the x87 unit) the bits of the combinations depend
+// on where the compiler keeps intermediates; only visiting them gives those
+// bits.
+#if defined(__FLT_EVAL_METHOD__) && __FLT_EVAL_METHOD__ == 0
+constexpr bool kDoublesWithoutExcessPrecision = true;
+#else
+constexpr bool kDoublesWithoutExcessPrecision = false;
+#endif
 
 // The buy move of one combination (outer pair `outer`, whose put's sale was
 // `outerSale` at its turn; inner pair `inner`, whose put buys at `buy`),
@@ -148,14 +158,7 @@ bool LargestValue(const std::vector<BoxPair>& pairs, double* largest) {
 }  // namespace
 
 bool SweepBoxGuard(const std::vector<BoxPair>& pairs, bool distinct) {
-#if !defined(__FLT_EVAL_METHOD__) || __FLT_EVAL_METHOD__ != 0
-  // With excess precision the bits of the combinations depend on where the
-  // compiler keeps intermediates; only visiting them gives those bits.
-  (void)pairs;
-  (void)distinct;
-  return false;
-#else
-  if (!distinct || pairs.size() < 2) return false;
+  if (!kDoublesWithoutExcessPrecision || !distinct || pairs.size() < 2) return false;
   double largest = 0.0;
   if (!LargestValue(pairs, &largest)) return false;
   const double margin = std::ldexp(largest, kGapExponent);
@@ -203,5 +206,4 @@ bool SweepBoxGuard(const std::vector<BoxPair>& pairs, bool distinct) {
   }
   for (std::size_t j = 0; j < count; ++j) *pairs[j].put = guarded[j];
   return true;
-#endif
 }
