@@ -228,8 +228,9 @@ TEST_F(HostMessageTest, ColumnsAreFoundByNameAmongTensOfThousands) {
   EXPECT_STREQ("", reader->ReadText("EntrustMsg40000"));
   EXPECT_EQ(1, reader->SelectColumn("EntrustMsg39999"));
   EXPECT_EQ(0, reader->SelectColumn("entrustmsg0"));
-  reply->Destroy();
-  request->Destroy();
+  EXPECT_EQ(0, Release(reply));
+  EXPECT_EQ(0, Release(request));
+  EXPECT_EQ(0, misuse_.count());
 
   host::Dataset direct;
   direct.columns = {{"a", 'S', 255, 4}, {"b", 'S', 255, 4}, {"a", 'I', 255, 4}};
