@@ -1,7 +1,9 @@
-// GetMarketData for 2,000 options against the real server through the
-// client library, its parts (packing the request, decoding the reply), and
-// a bare loopback echo that moves the same request and reply bytes.  The
-// goal: the whole GetMarketData within twice the echo.
+// GetMarketData for N options (200, 2,000 and 20,000) against the real
+// server through the client library, its parts (packing the request,
+// decoding the reply), and a bare loopback echo that moves the same request
+// and reply bytes.  The goal: the whole GetMarketData within twice the
+// echo.  The decoders work in place on a copy of the kept reply, made
+// outside the timed part.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -9,6 +11,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -25,56 +28,85 @@
 
 namespace {
 
-const int kQuotes = 2000;
+// The server quotes this many options; a benchmark asks for the first N.
+const int kMostQuotes = 20000;
 const int kWaitMs = 5000;
 // The pause between paced calls: well beyond the server's work per call.
 const int kPaceMs = 5;
 
 std::string Code(int i) { return std::to_string(10000001 + i); }
 
-std::map<std::string, std::string> Options() {
+std::map<std::string, std::string> Options(int count) {
   std::map<std::string, std::string> options;
-  for (int i = 0; i < kQuotes; ++i) options[Code(i)] = "1";
+  for (int i = 0; i < count; ++i) options[Code(i)] = "1";
   return options;
 }
 
-// The server with 2,000 options, a joined client, and one reply kept.
+// A request for N options and one reply to it, kept.
+struct Kept {
+  bool ok = false;
+  std::string request;  // as sent, with the id parts
+  std::string reply;
+};
+
+// The server with 20,000 options, a joined client, and one reply kept per
+// option count.
 struct Service {
   bool ok = false;
   std::string instruments;
   MdServerProcess server;
   CTuxedoClient client{BindTuxedo()};
-  std::string request;  // as sent, with the id parts
-  std::string reply;
+  std::map<int, Kept> kept;
 
   Service() {
     instruments = "/tmp/MarketDataBench." + std::to_string(::getpid()) + ".csv";
     {
       std::ofstream file(instruments);
       file << "U,510050,1,50ETF,2.5,0.2\n";
-      for (int i = 0; i < kQuotes; ++i) {
+      for (int i = 0; i < kMostQuotes; ++i) {
         file << (i % 2 ? "P," : "C,") << Code(i) << ",1,opt" << i << ",510050,"
              << 2.0 + 0.05 * (i % 20) << "," << 10 + i % 200 << "\n";
       }
     }
     if (!client.bound() || !server.Start({"--instruments", instruments})) return;
-    if (client.TuxedoInit("127.0.0.1:" + std::to_string(server.port()),
-                          MdServerProcess::kPassword) != 0) {
-      return;
-    }
-    CPacker packer;
-    BuildQuoteRequest(Options(), &packer);
-    request = packer.Pack();
-    request.pop_back();
-    ok = client.CallService(request, &reply) == 0;
-    request += "<l_org_id>0</l_org_id><l_dept_id>0</l_dept_id>";
+    ok = client.TuxedoInit("127.0.0.1:" + std::to_string(server.port()),
+                           MdServerProcess::kPassword) == 0;
   }
   ~Service() { std::remove(instruments.c_str()); }
+
+  // The request and a reply for `count` options, fetched at the first ask.
+  const Kept& For(int count) {
+    Kept& k = kept[count];
+    if (k.ok || !ok) return k;
+    CPacker packer;
+    BuildQuoteRequest(Options(count), &packer);
+    k.request = packer.Pack();
+    k.request.pop_back();
+    k.ok = client.CallService(k.request, &k.reply) == 0;
+    k.request += "<l_org_id>0</l_org_id><l_dept_id>0</l_dept_id>";
+    return k;
+  }
 };
 
 Service& TheService() {
   static Service service;
   return service;
+}
+
+// The kept exchange for the benchmark's option count, or null (the
+// benchmark skipped).
+const Kept* KeptFor(benchmark::State& state) {
+  Service& service = TheService();
+  const Kept& kept = service.For(static_cast<int>(state.range(0)));
+  if (!service.ok || !kept.ok) {
+    state.SkipWithError("the market-data server or the client library is not available");
+    return nullptr;
+  }
+  return &kept;
+}
+
+void OptionCounts(benchmark::internal::Benchmark* bench) {
+  bench->Arg(200)->Arg(2000)->Arg(20000);
 }
 
 // A loopback peer that answers every length-prefixed message with the
@@ -139,14 +171,11 @@ struct Echo {
   }
 };
 
-void BM_MarketDataGetMarketData2000(benchmark::State& state) {
-  Service& service = TheService();
-  if (!service.ok) {
-    state.SkipWithError("the market-data server or the client library is not available");
-    return;
-  }
-  const std::map<std::string, std::string> options = Options();
-  CMarketData market_data(&service.client);
+void BM_MarketDataGetMarketData(benchmark::State& state) {
+  const Kept* kept = KeptFor(state);
+  if (kept == nullptr) return;
+  const std::map<std::string, std::string> options = Options(static_cast<int>(state.range(0)));
+  CMarketData market_data(&TheService().client);
   for (auto _ : state) {
     if (market_data.GetMarketData(options) != 0) {
       state.SkipWithError("GetMarketData failed");
@@ -154,22 +183,21 @@ void BM_MarketDataGetMarketData2000(benchmark::State& state) {
     }
   }
   state.counters["quotes"] = static_cast<double>(market_data.quotes().size());
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * service.reply.size());
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kept->reply.size());
 }
-BENCHMARK(BM_MarketDataGetMarketData2000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MarketDataGetMarketData)
+    ->Apply(OptionCounts)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The same at a strategy's pace: a pause before each call (not timed), as
 // a strategy prices and orders between two refreshes, so that the server
 // has its next reply ready when the call comes.  Back to back, as above,
 // each call also waits for the server's market step and reply building.
-void BM_MarketDataGetMarketData2000Paced(benchmark::State& state) {
-  Service& service = TheService();
-  if (!service.ok) {
-    state.SkipWithError("the market-data server or the client library is not available");
-    return;
-  }
-  const std::map<std::string, std::string> options = Options();
-  CMarketData market_data(&service.client);
+void BM_MarketDataGetMarketDataPaced(benchmark::State& state) {
+  if (KeptFor(state) == nullptr) return;
+  const std::map<std::string, std::string> options = Options(static_cast<int>(state.range(0)));
+  CMarketData market_data(&TheService().client);
   for (auto _ : state) {
     state.PauseTiming();
     std::this_thread::sleep_for(std::chrono::milliseconds(kPaceMs));
@@ -181,35 +209,36 @@ void BM_MarketDataGetMarketData2000Paced(benchmark::State& state) {
   }
   state.counters["quotes"] = static_cast<double>(market_data.quotes().size());
 }
-BENCHMARK(BM_MarketDataGetMarketData2000Paced)
+BENCHMARK(BM_MarketDataGetMarketDataPaced)
+    ->Apply(OptionCounts)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(100);
 
-void BM_MarketDataLoopbackEcho2000(benchmark::State& state) {
-  Service& service = TheService();
-  if (!service.ok) {
-    state.SkipWithError("the market-data server or the client library is not available");
-    return;
-  }
-  Echo echo(service.reply);
+void BM_MarketDataLoopbackEcho(benchmark::State& state) {
+  const Kept* kept = KeptFor(state);
+  if (kept == nullptr) return;
+  Echo echo(kept->reply);
   if (!echo.ok) {
     state.SkipWithError("no loopback echo");
     return;
   }
   std::string reply;
   for (auto _ : state) {
-    if (echo.Exchange(service.request, &reply) != service.reply.size()) {
+    if (echo.Exchange(kept->request, &reply) != kept->reply.size()) {
       state.SkipWithError("the echo failed");
       return;
     }
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * service.reply.size());
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kept->reply.size());
 }
-BENCHMARK(BM_MarketDataLoopbackEcho2000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MarketDataLoopbackEcho)
+    ->Apply(OptionCounts)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
-void BM_MarketDataPackRequest2000(benchmark::State& state) {
-  const std::map<std::string, std::string> options = Options();
+void BM_MarketDataPackRequest(benchmark::State& state) {
+  const std::map<std::string, std::string> options = Options(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     CPacker request;
     BuildQuoteRequest(options, &request);
@@ -217,28 +246,28 @@ void BM_MarketDataPackRequest2000(benchmark::State& state) {
     benchmark::DoNotOptimize(text.data());
   }
 }
-BENCHMARK(BM_MarketDataPackRequest2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MarketDataPackRequest)->Apply(OptionCounts)->Unit(benchmark::kMicrosecond);
 
 // The request text as GetMarketData writes it, straight from the options.
-void BM_MarketDataPackRequestText2000(benchmark::State& state) {
-  const std::map<std::string, std::string> options = Options();
+void BM_MarketDataPackRequestText(benchmark::State& state) {
+  const std::map<std::string, std::string> options = Options(static_cast<int>(state.range(0)));
   std::string text;
   for (auto _ : state) {
     BuildQuoteRequestText(options, &text);
     benchmark::DoNotOptimize(text.data());
   }
 }
-BENCHMARK(BM_MarketDataPackRequestText2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MarketDataPackRequestText)->Apply(OptionCounts)->Unit(benchmark::kMicrosecond);
 
-void BM_MarketDataReadReply2000(benchmark::State& state) {
-  Service& service = TheService();
-  if (!service.ok) {
-    state.SkipWithError("the market-data server or the client library is not available");
-    return;
-  }
+// The reply decoded into a new map of records.
+void BM_MarketDataReadReply(benchmark::State& state) {
+  const Kept* kept = KeptFor(state);
+  if (kept == nullptr) return;
   std::string copy;
   for (auto _ : state) {
-    copy = service.reply;  // decoded in place
+    state.PauseTiming();
+    copy = kept->reply;  // decoded in place
+    state.ResumeTiming();
     QuoteMap quotes;
     if (ReadQuoteReply(&copy[0], copy.size(), &quotes) != 0) {
       state.SkipWithError("the reply was refused");
@@ -247,26 +276,23 @@ void BM_MarketDataReadReply2000(benchmark::State& state) {
     benchmark::DoNotOptimize(quotes.size());
   }
 }
-BENCHMARK(BM_MarketDataReadReply2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MarketDataReadReply)->Apply(OptionCounts)->Unit(benchmark::kMicrosecond);
 
 // The reply's decoding as GetMarketData does it: the quotes of the last
 // refresh replaced in their nodes.  Also the time per value of the reply
 // (its rows times its columns, every value checked and each quote field
 // read).
-void BM_MarketDataRefreshQuotes2000(benchmark::State& state) {
-  Service& service = TheService();
-  if (!service.ok) {
-    state.SkipWithError("the market-data server or the client library is not available");
-    return;
-  }
-  std::string copy = service.reply;
+void BM_MarketDataRefreshQuotes(benchmark::State& state) {
+  const Kept* kept = KeptFor(state);
+  if (kept == nullptr) return;
+  std::string copy = kept->reply;
   CPacker packer;
   const double values = packer.Unpack(&copy[0], copy.size()) * 1.0 * packer.ColumnCount();
   QuoteMap quotes;
   QuoteNodes spare;
   for (auto _ : state) {
     state.PauseTiming();
-    copy = service.reply;  // decoded in place
+    copy = kept->reply;  // decoded in place
     state.ResumeTiming();
     if (RefreshQuotes(&copy[0], copy.size(), &quotes, &spare) != 0) {
       state.SkipWithError("the reply was refused");
@@ -277,7 +303,7 @@ void BM_MarketDataRefreshQuotes2000(benchmark::State& state) {
   state.counters["per_value"] = benchmark::Counter(
       values, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_MarketDataRefreshQuotes2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MarketDataRefreshQuotes)->Apply(OptionCounts)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -125,9 +125,14 @@ Outcome WriteUnderlying(sqlite3* db, const Underlying& u) {
 
 // One option: its instrument (trading, priced inside its limits, or not
 // traded yet), its properties and its place in the scheme.
-Outcome WriteOption(sqlite3* db, int schemeId, const Underlying& u, int month, int strikeIndex,
-                    bool put, const std::string& code) {
-  const double strike = RoundTo(u.price * (0.76 + 0.01 * strikeIndex), 1000);
+// The strikes of a month span 0.76 to 1.26 of the underlying's price.
+constexpr double kLowestStrikeRatio = 0.76;
+constexpr double kStrikeSpanRatio = 0.5;
+
+Outcome WriteOption(sqlite3* db, int schemeId, int twinSchemeId, const Underlying& u, int month,
+                    int strikeIndex, int strikes, bool put, const std::string& code) {
+  const double strike =
+      RoundTo(u.price * (kLowestStrikeRatio + kStrikeSpanRatio * strikeIndex / strikes), 1000);
   const double intrinsic = put ? std::max(strike - u.price, 0.0) : std::max(u.price - strike, 0.0);
   const double distance = std::fabs(u.price - strike) / u.price;
   const double timeValue =
@@ -137,7 +142,7 @@ Outcome WriteOption(sqlite3* db, int schemeId, const Underlying& u, int month, i
   const double down = std::max(kOptionTick, RoundTo(fair - u.price * 0.1, kOptionTicksPerUnit));
   // The farthest strikes of the last month have not traded today.
   const bool untraded = month == kLargeSchemeMonths - 1 &&
-                        (strikeIndex == 0 || strikeIndex == kLargeSchemeStrikes - 1);
+                        (strikeIndex == 0 || strikeIndex == strikes - 1);
   const double last = untraded ? 0.0 : fair;
 
   Outcome outcome = Insert(
@@ -153,34 +158,58 @@ Outcome WriteOption(sqlite3* db, int schemeId, const Underlying& u, int month, i
                    {Text(code), Text(u.inter_code), Int(kExpiryDates[month]), Real(strike),
                     Text(put ? "2" : "1"), Int(kMultiple)});
   if (!outcome.ok()) return outcome;
-  return Insert(db, "tcl_optstkschemadetail", "l_schema_id, vc_inter_code, c_open_flag",
-                {Int(schemeId), Text(code), Text("1")});
+  for (int scheme : {schemeId, twinSchemeId}) {
+    if (scheme == 0) continue;
+    outcome = Insert(db, "tcl_optstkschemadetail", "l_schema_id, vc_inter_code, c_open_flag",
+                     {Int(scheme), Text(code), Text("1")});
+    if (!outcome.ok()) return outcome;
+  }
+  return outcome;
+}
+
+Outcome WriteScheme(sqlite3* db, int schemeId) {
+  return Insert(db, "tcl_optstkschema",
+                "l_schema_id, vc_schema_name, c_market_no, l_run_strategy, l_fund_id, "
+                "l_asset_id, l_basecombi_id, vc_stockholder_id, vc_seat_no, l_operator_no",
+                {Int(schemeId), Text("上交所价格修正做市"), Text("1"), Int(kRunStrategy),
+                 Int(kFundId), Int(kAssetId), Int(kCombiId), Text(kStockholder), Text(kSeat),
+                 Int(kOperatorNo)});
 }
 
 }  // namespace
 
 Outcome WriteLargeScheme(sqlite3* db, int schemeId) {
+  const LargeSchemeShape shape{schemeId, kLargeSchemeOptions, 0};
+  return WriteLargeSchemes(db, &shape, 1);
+}
+
+Outcome WriteLargeSchemes(sqlite3* db, const LargeSchemeShape* shapes, int count) {
   Outcome outcome = Insert(db, "tsysteminfo", "l_init_date, vc_system_name",
                            {Int(kLargeSchemeTradingDay), Text("Vexa bench")});
   if (!outcome.ok()) return outcome;
-  outcome = Insert(db, "tcl_optstkschema",
-                   "l_schema_id, vc_schema_name, c_market_no, l_run_strategy, l_fund_id, "
-                   "l_asset_id, l_basecombi_id, vc_stockholder_id, vc_seat_no, l_operator_no",
-                   {Int(schemeId), Text("上交所价格修正做市"), Text("1"), Int(kRunStrategy),
-                    Int(kFundId), Int(kAssetId), Int(kCombiId), Text(kStockholder), Text(kSeat),
-                    Int(kOperatorNo)});
-  if (!outcome.ok()) return outcome;
-  int serial = 0;
   for (const Underlying& u : kUnderlyings) {
     outcome = WriteUnderlying(db, u);
     if (!outcome.ok()) return outcome;
-    for (int month = 0; month < kLargeSchemeMonths; ++month) {
-      for (int strike = 0; strike < kLargeSchemeStrikes; ++strike) {
-        for (int put = 0; put <= 1; ++put) {
-          char code[16];
-          std::snprintf(code, sizeof code, "1000%04d", ++serial);
-          outcome = WriteOption(db, schemeId, u, month, strike, put != 0, code);
-          if (!outcome.ok()) return outcome;
+  }
+  int serial = 0;
+  for (const LargeSchemeShape* shape = shapes; shape != shapes + count; ++shape) {
+    const int strikes = shape->options / (kLargeSchemeUnderlyings * kLargeSchemeMonths * 2);
+    if (strikes < 1) return Refuse("a scheme of fewer than 40 options");
+    for (int scheme : {shape->scheme_id, shape->twin_scheme_id}) {
+      if (scheme == 0) continue;
+      outcome = WriteScheme(db, scheme);
+      if (!outcome.ok()) return outcome;
+    }
+    for (const Underlying& u : kUnderlyings) {
+      for (int month = 0; month < kLargeSchemeMonths; ++month) {
+        for (int strike = 0; strike < strikes; ++strike) {
+          for (int put = 0; put <= 1; ++put) {
+            char code[16];
+            std::snprintf(code, sizeof code, "1000%04d", ++serial);
+            outcome = WriteOption(db, shape->scheme_id, shape->twin_scheme_id, u, month, strike,
+                                  strikes, put != 0, code);
+            if (!outcome.ok()) return outcome;
+          }
         }
       }
     }
@@ -190,6 +219,13 @@ Outcome WriteLargeScheme(sqlite3* db, int schemeId) {
 
 Outcome CreateLargeSchemeDatabase(const std::string& path, int schemeId, const std::string& user,
                                   const std::string& password) {
+  const LargeSchemeShape shape{schemeId, kLargeSchemeOptions, 0};
+  return CreateLargeSchemesDatabase(path, &shape, 1, user, password);
+}
+
+Outcome CreateLargeSchemesDatabase(const std::string& path, const LargeSchemeShape* shapes,
+                                   int count, const std::string& user,
+                                   const std::string& password) {
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
       SQLITE_OK) {
@@ -199,7 +235,7 @@ Outcome CreateLargeSchemeDatabase(const std::string& path, int schemeId, const s
   }
   Outcome outcome = Exec(db, "begin");
   if (outcome.ok()) outcome = tradingdb::CreateTradingSchema(db);
-  if (outcome.ok()) outcome = WriteLargeScheme(db, schemeId);
+  if (outcome.ok()) outcome = WriteLargeSchemes(db, shapes, count);
   if (outcome.ok()) outcome = qrydll::StoreAccount(db, user, password, qrydll::NewPasswordSalt());
   if (outcome.ok()) outcome = Exec(db, "commit");
   sqlite3_close(db);

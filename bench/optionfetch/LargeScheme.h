@@ -1,6 +1,7 @@
 // A trading day with one large Shanghai scheme: five ETF underlyings, four
 // expiry months (this month, next month, this season, next season) and 50
-// strikes per month, a call and a put on each, 2,000 options in all.  Every
+// strikes per month, a call and a put on each, 2,000 options in all (or
+// several schemes of other sizes, the strikes per month scaled).  Every
 // option is open in the scheme, trading, and priced inside its limits (a few
 // have not traded yet and show a last price of 0), so the scheme's option
 // statement selects every one of them on the trading day.
@@ -31,6 +32,24 @@ extern const char kLargeSchemeNow[];
 // and the scheme `schemeId` (all options open) into `db`, whose trading
 // schema exists (tradingdb::CreateTradingSchema).
 qrydll::Outcome WriteLargeScheme(sqlite3* db, int schemeId);
+
+// One scheme of a day of several: its id, its number of options (a
+// multiple of 40: five underlyings, four months, a call and a put per
+// strike), and the id of a second scheme over the same options (0: none).
+struct LargeSchemeShape {
+  int scheme_id;
+  int options;
+  int twin_scheme_id;
+};
+
+// The day and its underlyings once, then the options of each scheme (codes
+// numbered on from the previous scheme's) with the scheme and its twin.
+qrydll::Outcome WriteLargeSchemes(sqlite3* db, const LargeSchemeShape* shapes, int count);
+
+// CreateLargeSchemeDatabase with the schemes of `shapes`.
+qrydll::Outcome CreateLargeSchemesDatabase(const std::string& path,
+                                           const LargeSchemeShape* shapes, int count,
+                                           const std::string& user, const std::string& password);
 
 // Creates the file `path` (which must not exist) with the trading schema,
 // the large scheme and the account `user` / `password`, in one transaction.

@@ -15,7 +15,8 @@ namespace requestbench {
 namespace {
 
 constexpr int kMonthTypes = 4;
-constexpr int kStrikesPerMonth = kPairs / kMonthTypes;
+constexpr double kLowestStrike = 1.5;
+constexpr double kStrikeSpan = 2.5;
 constexpr double kUnderlyingPrice = 2.5;
 constexpr double kTick = 0.0001;
 
@@ -53,7 +54,9 @@ const QuoteRecord* BookTable::FindQuote(const std::string& reportCode) const {
   return it == quotes_.end() ? nullptr : &it->second;
 }
 
-BenchScheme::BenchScheme() {
+BenchScheme::BenchScheme(int options) : options_(options) {
+  const int strikesPerMonth = options / 2 / kMonthTypes;
+  const double strikeStep = kStrikeSpan / strikesPerMonth;
   param_.iRunStrategy = 2;
   param_.szMarketNo = kMarketNoShanghai;
   param_.dCallMinInterval = kTick;
@@ -87,8 +90,8 @@ BenchScheme::BenchScheme() {
   std::map<std::string, double> theory;
   int serial = 0;
   for (int month = 1; month <= kMonthTypes; ++month) {
-    for (int strike = 0; strike < kStrikesPerMonth; ++strike) {
-      const double k = 1.5 + strike * 0.01;
+    for (int strike = 0; strike < strikesPerMonth; ++strike) {
+      const double k = kLowestStrike + strike * strikeStep;
       for (bool call : {true, false}) {
         char code[16];
         std::snprintf(code, sizeof code, "%08d", 10000001 + serial++);

@@ -1,6 +1,7 @@
-// A Shanghai scheme of 2,000 options already loaded into a price modifier
-// with both guards on: 1,000 call/put pairs (four month types x 250
-// strikes), a five-level book per option, the host stand-in's service
+// A Shanghai scheme of N options (2,000 unless told) already loaded into a
+// price modifier with both guards on: N / 2 call/put pairs (four month
+// types, N / 8 strikes each between 1.5 and 4.0), a five-level book per
+// option, the host stand-in's service
 // interface with an in-memory pricing service under 5016, and a fixed
 // underlying price.  Nothing it does reaches a database or the network.
 #ifndef BENCH_REQUESTBUILD_BENCHSCHEME_H_
@@ -19,8 +20,8 @@
 
 namespace requestbench {
 
-constexpr int kPairs = 1000;
-constexpr int kOptions = 2 * kPairs;
+// The scheme's size unless told otherwise; a multiple of 8.
+constexpr int kDefaultOptions = 2000;
 
 // The books of the scheme's options by report code.
 class BookTable final : public IQuoteSource {
@@ -57,12 +58,14 @@ class BenchScheme {
  public:
   // Loads the options, books and theoretical prices.  Returns with
   // ok() false when the host refused the pricing service.
-  BenchScheme();
+  explicit BenchScheme(int options = kDefaultOptions);
   BenchScheme(const BenchScheme&) = delete;
   BenchScheme& operator=(const BenchScheme&) = delete;
   ~BenchScheme() = default;
 
   bool ok() const { return ok_; }
+  int options() const { return options_; }
+  int pairs() const { return options_ / 2; }
   CPriceModify& strategy() { return strategy_; }
   hostapi::IServiceInterface* service() { return &service_; }
   // Messages created and destroyed so far, from the host's ledger.
@@ -72,6 +75,7 @@ class BenchScheme {
 
  private:
   bool ok_ = false;
+  int options_;
   BaseParam param_;
   host::ServiceRegistry registry_;
   host::MisuseReport misuse_;

@@ -1,11 +1,13 @@
-// One full Shanghai order request for 2,000 options (1,000 call/put pairs,
-// parity and box guards on) from market information already loaded: the
-// price modifier's list building, pricing, directions and guards, then the
-// packing of the 4,000 orders into a host message object (its release, the
-// caller's, is not timed).  At the INFO threshold, and at DEBUG with the
-// records written to a real log file; the same build without the guards;
-// the packing step alone; and the guards alone, with the box guard by
-// itself.
+// One full Shanghai order request for N options (200, 2,000 and 20,000;
+// N / 2 call/put pairs, parity and box guards on) from market information
+// already loaded: the price modifier's list building, pricing, directions
+// and guards, then the packing of the 2 N orders into a host message object
+// (its release, the caller's, is not timed).  GuardedRequestBuild/N at the
+// INFO threshold; at DEBUG with the records written to a real log file
+// (200 and 2,000 only: the box guard traces every combination of two
+// pairs, 10^8 records at 20,000); the same build without the guards; the
+// packing step alone; and the guards alone, with the box guard by itself.
+// The default allocator throughout.
 #include <unistd.h>
 
 #include <filesystem>
@@ -49,7 +51,7 @@ void Release(hostapi::IMessage* message) {
 // Builds the request `state` times at `threshold`, the log going to a real
 // file; `guards` switches the parity and box guards.
 void RunFullBuild(benchmark::State& state, LogLevel threshold, bool guards) {
-  requestbench::BenchScheme scheme;
+  requestbench::BenchScheme scheme(static_cast<int>(state.range(0)));
   if (!scheme.ok()) {
     state.SkipWithError("pricing service not registered");
     return;
@@ -76,10 +78,10 @@ void RunFullBuild(benchmark::State& state, LogLevel threshold, bool guards) {
   SetLogThreshold(saved);
   CloseProcessLogFile();
   if (failures != 0) state.SkipWithError("a build failed");
-  const size_t pairs = guards ? requestbench::kPairs : 0;
-  if (strategy.sh_entrust().size() != static_cast<size_t>(requestbench::kOptions) ||
+  const size_t pairs = guards ? static_cast<size_t>(scheme.pairs()) : 0;
+  if (strategy.sh_entrust().size() != static_cast<size_t>(scheme.options()) ||
       strategy.call_put().size() != pairs) {
-    state.SkipWithError("the scheme is not 1,000 guarded pairs");
+    state.SkipWithError("the scheme is not N / 2 guarded pairs");
   }
   if (scheme.created() != scheme.destroyed() || scheme.misuse() != 0) {
     state.SkipWithError("message objects leaked or misused");
@@ -87,21 +89,30 @@ void RunFullBuild(benchmark::State& state, LogLevel threshold, bool guards) {
   state.counters["orders"] = static_cast<double>(2 * strategy.sh_entrust().size());
 }
 
-void BM_FullBuildInfo(benchmark::State& state) { RunFullBuild(state, LogLevel::kInfo, true); }
-BENCHMARK(BM_FullBuildInfo)->Unit(benchmark::kMillisecond);
+// The option counts of the scheme.
+void OptionCounts(benchmark::internal::Benchmark* bench) {
+  bench->Arg(200)->Arg(2000)->Arg(20000);
+}
+
+void GuardedRequestBuild(benchmark::State& state) { RunFullBuild(state, LogLevel::kInfo, true); }
+BENCHMARK(GuardedRequestBuild)->Apply(OptionCounts)->Unit(benchmark::kMillisecond);
 
 void BM_FullBuildDebug(benchmark::State& state) { RunFullBuild(state, LogLevel::kDebug, true); }
-BENCHMARK(BM_FullBuildDebug)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FullBuildDebug)
+    ->Arg(200)
+    ->Arg(2000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 // The same build without the guards: what the guards cost.
-void BM_FullBuildInfoNoGuards(benchmark::State& state) {
+void UnguardedRequestBuild(benchmark::State& state) {
   RunFullBuild(state, LogLevel::kInfo, false);
 }
-BENCHMARK(BM_FullBuildInfoNoGuards)->Unit(benchmark::kMillisecond);
+BENCHMARK(UnguardedRequestBuild)->Apply(OptionCounts)->Unit(benchmark::kMillisecond);
 
 // The packing step alone, on the guarded lists of one build.
 void BM_PackOnly(benchmark::State& state) {
-  requestbench::BenchScheme scheme;
+  requestbench::BenchScheme scheme(static_cast<int>(state.range(0)));
   const int saved = GetLogThreshold();
   SetLogThreshold(static_cast<int>(LogLevel::kInfo));
   CPriceModify& strategy = scheme.strategy();
@@ -119,13 +130,13 @@ void BM_PackOnly(benchmark::State& state) {
   }
   SetLogThreshold(saved);
 }
-BENCHMARK(BM_PackOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PackOnly)->Apply(OptionCounts)->Unit(benchmark::kMillisecond);
 
 // The guards alone at INFO, on the priced lists of one build (without the
 // guards), restored before every run: the pairing, both guards with their
 // revalidations, and then the box guard by itself.
 void RunGuards(benchmark::State& state, bool boxOnly) {
-  requestbench::BenchScheme scheme;
+  requestbench::BenchScheme scheme(static_cast<int>(state.range(0)));
   const int saved = GetLogThreshold();
   SetLogThreshold(static_cast<int>(LogLevel::kInfo));
   CPriceModify& strategy = scheme.strategy();
@@ -149,16 +160,16 @@ void RunGuards(benchmark::State& state, bool boxOnly) {
     }
   }
   SetLogThreshold(saved);
-  if (strategy.call_put().size() != static_cast<size_t>(requestbench::kPairs)) {
-    state.SkipWithError("the scheme is not 1,000 pairs");
+  if (strategy.call_put().size() != static_cast<size_t>(scheme.pairs())) {
+    state.SkipWithError("the scheme is not N / 2 pairs");
   }
 }
 
 void BM_GuardsOnly(benchmark::State& state) { RunGuards(state, false); }
-BENCHMARK(BM_GuardsOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GuardsOnly)->Apply(OptionCounts)->Unit(benchmark::kMillisecond);
 
 void BM_BoxGuardOnly(benchmark::State& state) { RunGuards(state, true); }
-BENCHMARK(BM_BoxGuardOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BoxGuardOnly)->Apply(OptionCounts)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -87,7 +87,9 @@ void BM_Unpack2000Quotes(benchmark::State& state) {
   const std::string reply = PackedReply();
   std::string copy;
   for (auto _ : state) {
+    state.PauseTiming();
     copy = reply;  // the decoding writes into its text
+    state.ResumeTiming();
     CPacker packer;
     benchmark::DoNotOptimize(packer.Unpack(&copy[0], copy.size()));
   }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace host {
 namespace {
@@ -39,7 +40,19 @@ int TextToInt(const std::string& text) {
 
 }  // namespace
 
+void Dataset::AddColumn(Column column) {
+  const bool indexed = column_index.size() == columns.size();
+  const int index = static_cast<int>(columns.size());
+  if (indexed) column_index.emplace(column.name, index);
+  columns.push_back(std::move(column));
+  // A repeated name leaves the index short: the search takes over.
+}
+
 int Dataset::FindColumn(const std::string& column_name) const {
+  if (column_index.size() == columns.size()) {
+    const auto it = column_index.find(column_name);
+    return it == column_index.end() ? -1 : it->second;
+  }
   for (std::size_t i = 0; i < columns.size(); ++i) {
     if (columns[i].name == column_name) return static_cast<int>(i);
   }

@@ -5,6 +5,7 @@
 #define STANDINS_HOST_MESSAGE_PACKET_H_
 
 #include <string>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -29,8 +30,14 @@ struct Dataset {
   int code = 0;
   std::vector<Column> columns;
   std::vector<Row> rows;
+  // Column indexes by name, kept by AddColumn.  A dataset whose columns
+  // were filled in directly (a test's) has no index and is searched.
+  std::unordered_map<std::string, int> column_index;
 
-  // Index of the column `name` (exact match), or -1.
+  // Appends `column` and indexes it by name.
+  void AddColumn(Column column);
+  // Index of the column `name` (exact match, the first of equal names), or
+  // -1.
   int FindColumn(const std::string& name) const;
 };
 

@@ -33,7 +33,7 @@ int PacketWriter::DeclareColumn(const char* name, char type, int width, int scal
   Dataset& dataset = packet_.datasets.back();
   if (!dataset.rows.empty()) return kMessageColumnsClosed;
   if (dataset.FindColumn(name) >= 0) return kMessageDuplicateColumn;
-  dataset.columns.push_back(Column{name, type, width, scale});
+  dataset.AddColumn(Column{name, type, width, scale});
   return kMessageOk;
 }
 

@@ -249,16 +249,17 @@ int CProcessBase::ParseEntrustDetail(hostapi::IMessage* reply) {
   const bool keepKeys = m_baseParam->iRunStrategy == kRunStrategyAnswerRequests;
   if (keepKeys) m_listReplyKey.clear();
   reader->SelectColumn(processcol::kEntrustMsg);
-  // The count comes from the back end: a broken one must not keep the
-  // host's thread writing event-log entries for ever.
-  if (count > kMaxEntrustResultLines) {
-    LOG_ERROR << kTextTooManyResultLines << count << kTextResultLinesRead
-              << kMaxEntrustResultLines;
-    count = kMaxEntrustResultLines;
-  }
   for (int i = 0; i < count; ++i) {
     const std::string column = processcol::kEntrustMsg + std::to_string(i);
-    const EntrustResultLine line = ParseEntrustResultLine(ReadReplyText(reader, column.c_str()));
+    const std::string text = ReadReplyText(reader, column.c_str());
+    // The count comes from the back end: a broken one must not keep the
+    // host's thread writing event-log entries for ever.  Past the lines
+    // every reply is read to, the first line the reply lacks ends it.
+    if (i >= kMaxEntrustResultLines && text.empty()) {
+      LOG_ERROR << kTextTooManyResultLines << count << kTextResultLinesRead << i;
+      break;
+    }
+    const EntrustResultLine line = ParseEntrustResultLine(text);
     if (line.failed != 0) {
       Report(hostapi::kEventFailure, kTitleEntrustReply, EntrustFailedReasonText(line.reason));
       continue;

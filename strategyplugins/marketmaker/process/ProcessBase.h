@@ -30,8 +30,10 @@
 
 class CRecordSet;
 
-// Most result lines of one order reply that are read and told to the
-// operator; a larger EntrustCount is logged and cut to this.
+// Result lines of one order reply that are read and told to the operator
+// whatever they hold (an empty one reads as empty fields).  Beyond them an
+// order reply is read up to its EntrustCount as long as it holds the
+// lines: the first missing one is logged and ends the reading.
 inline constexpr int kMaxEntrustResultLines = 10000;
 
 class CProcessBase {
@@ -106,9 +108,9 @@ class CProcessBase {
   // Logs the reply's risk-control remark (DEBUG).  Returns 0.
   int ParseRiskMsg(hostapi::IMessage* reply);
   // Tells the operator the result of every order line of the reply
-  // (EntrustCount lines, at most kMaxEntrustResultLines); under the
-  // quote-request strategy the answered keys are refilled from the
-  // accepted lines.  Returns 0.
+  // (EntrustCount lines; past kMaxEntrustResultLines up to the first the
+  // reply lacks); under the quote-request strategy the answered keys are
+  // refilled from the accepted lines.  Returns 0.
   int ParseEntrustDetail(hostapi::IMessage* reply);
 
   // Cancel operations of the exchanges for the scheme's orders older than

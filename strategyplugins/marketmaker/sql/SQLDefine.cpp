@@ -180,6 +180,12 @@ const char kTargetCodeHead[] =
     "select t.vc_target_code from toptionproperty t where "
     "t.vc_inter_code = '";
 
+// SQL_GetSchemeTargetCodes: the text before the scheme id.
+const char kSchemeTargetCodesText[] =
+    "select t.vc_inter_code, t.vc_target_code from toptionproperty t, "
+    "tcl_optstkschemadetail a where t.vc_inter_code = a.vc_inter_code and "
+    "a.l_schema_id = ";
+
 // Between a builder's name and its statement in the DEBUG record.
 const char kSqlLogSeparator[] = " sql = ";
 
@@ -301,6 +307,15 @@ bool CSQLDefine::SQL_UpdateOptRunStatus(const std::string& openFlag,
 
 bool CSQLDefine::SQL_GetQuoteList(const std::string& schemeId, std::string* sql) {
   return BuildSchemeStatement(__func__, __PRETTY_FUNCTION__, kQuoteListText, schemeId, sql);
+}
+
+bool CSQLDefine::SQL_GetSchemeTargetCodes(const std::string& schemeId, std::string* sql) {
+  if (sql == nullptr) return false;
+  sql->clear();
+  if (!CheckNumeral(__func__, kSchemeIdName, schemeId)) return false;
+  *sql = kSchemeTargetCodesText + schemeId;
+  LOG_DEBUG << __func__ << kSqlLogSeparator << *sql;
+  return true;
 }
 
 bool CSQLDefine::SQL_UpdateReplyFlag(

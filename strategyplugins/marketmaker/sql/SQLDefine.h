@@ -74,6 +74,11 @@ class CSQLDefine {
   // `schemeId` is no numeral.
   static bool SQL_GetQuoteList(const std::string& schemeId, std::string* sql);
 
+  // The underlying (column vc_target_code) of each option (column
+  // vc_inter_code) of the scheme.  Returns false when `schemeId` is no
+  // numeral.
+  static bool SQL_GetSchemeTargetCodes(const std::string& schemeId, std::string* sql);
+
   // The builders below write no record: their callers trace the statement
   // in records of their own.
 

@@ -21,6 +21,7 @@
 #include "eventlog/PublicFunc.h"
 #include "hostapi/HostFunctions.h"
 #include "log/Logging.h"
+#include "strategy/BoxGuardSweep.h"
 #include "strategy/DbUnderlyingPriceSource.h"
 #include "strategy/PriceCompare.h"
 #include "strategy/StrategyBase.h"
@@ -60,12 +61,6 @@ void TraceParity(const char* head, const EntrustInfo& call, const EntrustInfo& p
 // skip the call of a trace helper altogether when no record would be
 // written.
 inline bool DebugRecordsOn() { return !(g_logThreshold > 1); }
-
-// The buy and the sale quote of one record while the box guard works on it.
-struct BoxQuote {
-  double dBuyPrice;
-  double dSalePrice;
-};
 
 // Writes the box trace `head` with the eight quotes of two pairs ("%.12g").
 void TraceBox(const char* head, const BoxQuote& call1, const BoxQuote& put1,
@@ -119,11 +114,7 @@ std::vector<PairRecords> ResolvePairs(const CodeTextMap& pairs, EntrustInfoMap& 
 class BoxQuotes {
  public:
   // A pair as slots, with its call's strike.
-  struct Pair {
-    BoxQuote* call;
-    BoxQuote* put;
-    double strike;
-  };
+  using Pair = BoxPair;
 
   explicit BoxQuotes(const std::vector<PairRecords>& pairs) {
     records_.reserve(2 * pairs.size());
@@ -144,6 +135,8 @@ class BoxQuotes {
   }
 
   const std::vector<Pair>& pairs() const { return pairs_; }
+  // True when no record serves two pairs or both sides of one.
+  bool distinct() const { return records_.size() == 2 * pairs_.size(); }
 
   // Writes every slot back into its record.
   void Store() const {
@@ -347,7 +340,11 @@ void CStrategyBase::GuardArbitrage() {
 }
 
 void CStrategyBase::PreventParityArbitrage(EntrustInfoMap& list) {
-  for (const PairRecords& pair : ResolvePairs(m_mapCallPut, list)) {
+  const std::vector<PairRecords> pairs = ResolvePairs(m_mapCallPut, list);
+  if (!pairs.empty() && m_pUnderlyingSource != nullptr) {
+    m_pUnderlyingSource->StartCycle(m_baseParam->szSchemaId);
+  }
+  for (const PairRecords& pair : pairs) {
     EntrustInfo* call = pair.call;
     EntrustInfo* put = pair.put;
     const double k = call->en_exercise_price;
@@ -375,8 +372,12 @@ void CStrategyBase::PreventBoxtypeArbitrage(EntrustInfoMap& list) {
   // Every ordered combination of two different pairs, outer and inner in
   // key order; pairs are told apart by position (call codes are keys).
   BoxQuotes quotes(ResolvePairs(m_mapCallPut, list));
-  for (size_t outer = 0; outer < quotes.pairs().size(); ++outer) {
-    GuardAgainstPair(quotes.pairs(), outer);
+  // At DEBUG every combination is traced with the quotes it saw, so they
+  // are visited one by one; so are the books the sweep does not take.
+  if (DebugRecordsOn() || !SweepBoxGuard(quotes.pairs(), quotes.distinct())) {
+    for (size_t outer = 0; outer < quotes.pairs().size(); ++outer) {
+      GuardAgainstPair(quotes.pairs(), outer);
+    }
   }
   quotes.Store();
   RevalidateList(list);

@@ -21,9 +21,25 @@ constexpr double kFailedPrice = -1.0;
 CDbUnderlyingPriceSource::CDbUnderlyingPriceSource(const int* queryHandle)
     : m_pQueryHandle(queryHandle) {}
 
+void CDbUnderlyingPriceSource::StartCycle(const std::string& schemeId) {
+  m_bInCycle = true;
+  m_mapCyclePrice.clear();
+  if (!m_szLoadedScheme.empty() && m_szLoadedScheme == schemeId) return;
+  std::string sql;
+  if (!CSQLDefine::SQL_GetSchemeTargetCodes(schemeId, &sql)) return;
+  CRecordSet rs;
+  if (RunQuery(&rs, m_pQueryHandle, sql) != kResultOk) return;
+  m_mapTargetCode.clear();
+  for (; rs.IsValidRow(); rs.Next()) {
+    m_mapTargetCode[CRecordSet::AsString(rs.FieldByName(strategycol::kColInterCode))] =
+        CRecordSet::AsString(rs.FieldByName(strategycol::kColTargetCode));
+  }
+  m_szLoadedScheme = schemeId;
+}
+
 int CDbUnderlyingPriceSource::GetUnderlyingPrice(const std::string& optionCode, double* price) {
   std::string targetCode;
-  if (QueryTargetCode(m_pQueryHandle, optionCode, &targetCode) != kResultOk) {
+  if (TargetCodeOf(optionCode, &targetCode) != kResultOk) {
     *price = kFailedPrice;
     return kResultFailed;
   }
@@ -31,7 +47,33 @@ int CDbUnderlyingPriceSource::GetUnderlyingPrice(const std::string& optionCode, 
     *price = 0.0;
     return kResultOk;
   }
-  return QueryLastPrice(m_pQueryHandle, targetCode, price);
+  return LastPriceOf(targetCode, price);
+}
+
+int CDbUnderlyingPriceSource::TargetCodeOf(const std::string& optionCode,
+                                           std::string* targetCode) {
+  if (m_bInCycle) {
+    const auto known = m_mapTargetCode.find(optionCode);
+    if (known != m_mapTargetCode.end()) {
+      *targetCode = known->second;
+      return kResultOk;
+    }
+  }
+  if (QueryTargetCode(m_pQueryHandle, optionCode, targetCode) != kResultOk) return kResultFailed;
+  if (m_bInCycle) m_mapTargetCode[optionCode] = *targetCode;
+  return kResultOk;
+}
+
+int CDbUnderlyingPriceSource::LastPriceOf(const std::string& targetCode, double* price) {
+  if (!m_bInCycle) return QueryLastPrice(m_pQueryHandle, targetCode, price);
+  const auto read = m_mapCyclePrice.find(targetCode);
+  if (read != m_mapCyclePrice.end()) {
+    *price = read->second.price;
+    return read->second.result;
+  }
+  const int result = QueryLastPrice(m_pQueryHandle, targetCode, price);
+  m_mapCyclePrice[targetCode] = PriceRead{result, *price};
+  return result;
 }
 
 int CDbUnderlyingPriceSource::QueryTargetCode(const int* queryHandle,

@@ -8,6 +8,10 @@
 
 class IUnderlyingPriceSource {
  public:
+  // Called by the parity guard before the prices of one cycle, for the
+  // scheme `schemeId`: prices read before it are stale from then on.
+  virtual void StartCycle(const std::string& schemeId) { (void)schemeId; }
+
   // Sets *price to the last price of the underlying of the option
   // `optionCode`, or to 0 when the option or its underlying has no price.
   // Returns 0, or -1 when a lookup failed (*price is then -1; the failure

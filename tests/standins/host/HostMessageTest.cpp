@@ -11,6 +11,7 @@
 #include "hostapi/IServiceInterface.h"
 #include "message/MessageResults.h"
 #include "message/MisuseReport.h"
+#include "message/Packet.h"
 #include "service/HostResults.h"
 #include "service/HostServiceInterface.h"
 #include "service/ServiceRegistry.h"
@@ -195,6 +196,53 @@ TEST_F(HostMessageTest, ColumnsTheLastRowLacksReadEmpty) {
   EXPECT_STREQ("", reader->ReadText("b"));
   EXPECT_EQ(0, reader->ReadInteger("b"));
   EXPECT_DOUBLE_EQ(0.0, reader->ReadDouble("c"));
+}
+
+// An order reply of 20,000 options carries 40,000 result columns: every one
+// is found by its name, a repeated name is refused and leaves the first in
+// place, and a dataset whose columns were filled in directly is searched.
+TEST_F(HostMessageTest, ColumnsAreFoundByNameAmongTensOfThousands) {
+  constexpr int kLines = 40000;
+  int repeated = -1;
+  registry_.Register(1, std::make_unique<RecordingService>([&](host::PacketWriter* reply) {
+    reply->Begin();
+    reply->DeclareColumn("ErrCode", 'I', 255, 4);
+    for (int i = 0; i < kLines; ++i) {
+      reply->DeclareColumn(("EntrustMsg" + std::to_string(i)).c_str(), 'S', 255, 4);
+    }
+    repeated = reply->DeclareColumn("EntrustMsg7", 'I', 255, 4);
+    reply->PutInteger(0);
+    for (int i = 0; i < kLines; ++i) reply->PutText(("line " + std::to_string(i)).c_str());
+    reply->Finish();
+  }));
+  IMessage* request = EmptyRequest();
+  IMessage* reply = plugin_view()->NewMessage(2);
+  ASSERT_EQ(0, plugin_view()->InvokeService(request, reply, 1, 5000));
+  EXPECT_EQ(host::kMessageDuplicateColumn, repeated);
+  IReplyReader* reader = reply->OpenReply();
+  EXPECT_EQ(0, reader->ReadInteger("ErrCode"));
+  for (int i = kLines - 1; i >= 0; --i) {
+    const std::string name = "EntrustMsg" + std::to_string(i);
+    ASSERT_EQ("line " + std::to_string(i), reader->ReadText(name.c_str())) << name;
+  }
+  EXPECT_STREQ("", reader->ReadText("EntrustMsg40000"));
+  EXPECT_EQ(1, reader->SelectColumn("EntrustMsg39999"));
+  EXPECT_EQ(0, reader->SelectColumn("entrustmsg0"));
+  EXPECT_EQ(0, Release(reply));
+  EXPECT_EQ(0, Release(request));
+  EXPECT_EQ(0, misuse_.count());
+
+  host::Dataset direct;
+  direct.columns = {{"a", 'S', 255, 4}, {"b", 'S', 255, 4}, {"a", 'I', 255, 4}};
+  EXPECT_EQ(0, direct.FindColumn("a"));
+  EXPECT_EQ(1, direct.FindColumn("b"));
+  EXPECT_EQ(-1, direct.FindColumn("c"));
+  direct.AddColumn({"c", 'D', 255, 4});
+  EXPECT_EQ(3, direct.FindColumn("c"));
+  host::Dataset indexed;
+  for (const char* name : {"x", "y", "x"}) indexed.AddColumn({name, 'S', 255, 4});
+  EXPECT_EQ(0, indexed.FindColumn("x"));
+  EXPECT_EQ(1, indexed.FindColumn("y"));
 }
 
 TEST_F(HostMessageTest, ReplyWithoutRowsIsAtEndAtOnce) {

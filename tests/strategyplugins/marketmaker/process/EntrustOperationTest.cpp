@@ -300,6 +300,44 @@ TEST_F(OrderTest, HugeEntrustCountIsCutAndLogged) {
                     .size());
 }
 
+// The order reply of a 20,000-option Shanghai scheme: 40,000 result lines,
+// every one told to the operator; a count beyond the lines the reply holds
+// ends at the first missing line, logged.
+TEST_F(OrderTest, EveryResultLinePastTenThousandIsRead) {
+  constexpr int kLines = 40000;
+  const int announced[] = {kLines, kLines + 5};
+  std::vector<processtest::ScriptedAnswer> answers;
+  for (int count : announced) {
+    processtest::ReplyRow row;
+    row.integer.emplace_back("ErrCode", 0);
+    row.integer.emplace_back("EntrustCount", count);
+    for (int i = 0; i < kLines; ++i) {
+      row.text.emplace_back("EntrustMsg" + std::to_string(i),
+                            ResultLine("B1", "S" + std::to_string(i), i == kLines - 1, 0, "", 0));
+    }
+    answers.push_back(processtest::Answer(row));
+  }
+  host_.Script(hostapi::kFunctionShanghaiOrder, std::move(answers));
+  for (int count : announced) {
+    SCOPED_TRACE(count);
+    const size_t before = Events().size();
+    log_.Clear();
+    EXPECT_EQ(kResultOk, process_.DoEntrust());
+    const std::vector<Event> events = Events();
+    ASSERT_EQ(before + 1u + kLines, events.size());
+    EXPECT_EQ(SchemeEvent(kOk, kTitleEntrustReply, "委托成功，委托批号:B1,委托序号:S10000"),
+              events[before + 1 + 10000]);
+    EXPECT_EQ(SchemeEvent(kWarn, kTitleEntrustReply,
+                          "委托成功，但触犯预警类风控，委托批号:B1,委托序号:S39999"),
+              events[before + kLines]);
+    const size_t cuts = log_.Find("ERROR", std::string(kTextTooManyResultLines) +
+                                               std::to_string(count) + kTextResultLinesRead +
+                                               std::to_string(kLines))
+                            .size();
+    EXPECT_EQ(count == kLines ? 0u : 1u, cuts);
+  }
+}
+
 TEST_F(OrderTest, ReplyHandlersTakeANullReply) {
   EXPECT_EQ(kResultFailed, process_.ParseEntrustReply(nullptr));
   EXPECT_EQ(kResultFailed, process_.ParseSzEntrustReply(nullptr));

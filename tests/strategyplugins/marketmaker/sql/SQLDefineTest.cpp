@@ -131,6 +131,12 @@ const char kQuoteList[] =
     "tcl_optstkreportdetail a, tcl_optstkschemadetail b  where "
     "a.vc_inter_code = b.vc_inter_code  and b.l_schema_id = 12";
 
+// SQL_GetSchemeTargetCodes, scheme 12.
+const char kSchemeTargetCodes[] =
+    "select t.vc_inter_code, t.vc_target_code from toptionproperty t, "
+    "tcl_optstkschemadetail a where t.vc_inter_code = a.vc_inter_code and "
+    "a.l_schema_id = 12";
+
 // SQL_GetTargetPrice, target 600000.
 const char kTargetPrice[] =
     "select t.en_last_price from tstockinfo t where t.vc_inter_code = "
@@ -225,6 +231,9 @@ std::vector<StatementCase> LoggedStatementCases() {
       {"QuoteList", "SQL_GetQuoteList",
        [](std::string* sql) { return CSQLDefine::SQL_GetQuoteList(kSchemeId, sql); },
        kQuoteList},
+      {"SchemeTargetCodes", "SQL_GetSchemeTargetCodes",
+       [](std::string* sql) { return CSQLDefine::SQL_GetSchemeTargetCodes(kSchemeId, sql); },
+       kSchemeTargetCodes},
   };
 }
 
@@ -341,6 +350,10 @@ std::vector<NumeralBuilder> SchemeIdBuilders() {
       {"SQL_GetQuoteList", false,
        [](const std::string& scheme, const std::string&, std::string* sql) {
          return CSQLDefine::SQL_GetQuoteList(scheme, sql);
+       }},
+      {"SQL_GetSchemeTargetCodes", false,
+       [](const std::string& scheme, const std::string&, std::string* sql) {
+         return CSQLDefine::SQL_GetSchemeTargetCodes(scheme, sql);
        }},
   };
 }

@@ -1,7 +1,9 @@
 // The strategy base against the real query library stand-in over a seeded
 // demo trading day: GetInfo's statements, and the underlying's price the
 // parity guard reads from the database.
+#include <algorithm>
 #include <memory>
+#include <set>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -156,8 +158,10 @@ TEST_F(StrategyDbTest, AFailedUnderlyingQueryIsReportedAndLeavesThePair) {
   AddPair(0.25, 0.26, 0.005, 0.01);
   AddOptions();
   strategy_.MatchCallToPutList();
-  // Connected first: the connection's own statements would take the fault.
-  ASSERT_DOUBLE_EQ(kUnderlyingPrice, strategy_.GetTargetPrice(kUnderlying));
+  // A first cycle reads the scheme's underlyings; the fault takes the
+  // price of the second.
+  strategy_.GuardArbitrage();
+  AddPair(0.25, 0.26, 0.005, 0.01);
   ArmFault(dbclienttest::kFaultFetch, 1, -942);
   strategy_.GuardArbitrage();
   EXPECT_NEAR(0.01, strategy_.sh_entrust()[kPut].dSalePrice, kTick);
@@ -167,6 +171,81 @@ TEST_F(StrategyDbTest, AFailedUnderlyingQueryIsReportedAndLeavesThePair) {
     told = told || entry.message == "方案序号：102，查询标的价格失败，请查看日志";
   }
   EXPECT_TRUE(told);
+}
+
+// The scheme's ten pairs: one statement for the underlyings of its options
+// at the first cycle, then one price statement per underlying and cycle;
+// every pair still moved by the price of its own underlying.  A failed
+// price is one query and one wrapper message in the cycle, and the guard's
+// own message for each pair it leaves alone.
+TEST_F(StrategyDbTest, ParityGuardAsksOncePerUnderlyingAndCycle) {
+  ASSERT_EQ(kResultOk, strategy_.GetInfo());
+  std::set<std::string> underlyings;
+  int handle = kHandle;
+  for (const auto& option : strategy_.option_info()) {
+    std::string target;
+    ASSERT_EQ(kResultOk,
+              CDbUnderlyingPriceSource::QueryTargetCode(&handle, option.first, &target));
+    underlyings.insert(target);
+  }
+  auto statements = [this](const std::string& head) {
+    int count = 0;
+    for (const std::string& record : host_->records()) {
+      count += record.find(head) != std::string::npos ? 1 : 0;
+    }
+    return count;
+  };
+  // Every put's sale below parity at S = 2.5.
+  auto quote = [this] {
+    for (const auto& option : strategy_.option_info()) {
+      EntrustInfo& entrust = strategy_.sh_entrust()[option.first];
+      entrust = EntrustInfo();
+      entrust.vc_inter_code = option.first;
+      entrust.c_warrant_type = option.second.c_warrant_type;
+      entrust.c_month_type = option.second.c_month_type;
+      entrust.en_exercise_price = option.second.en_exercise_price;
+      const bool call = option.second.c_warrant_type == kWarrantTypeCall;
+      entrust.dBuyPrice = call ? 0.25 : 0.005;
+      entrust.dSalePrice = call ? 0.26 : 0.01;
+    }
+  };
+  quote();
+  strategy_.MatchCallToPutList();
+  const size_t pairs = strategy_.call_put().size();
+  ASSERT_GE(pairs, 2u);
+  for (int cycle = 0; cycle < 2; ++cycle) {
+    SCOPED_TRACE(cycle);
+    const int codes = statements("SQL_GetSchemeTargetCodes");
+    const int prices = statements(" GetTargetPrice:");
+    const int single = statements(" GetTargetCode:");
+    quote();
+    strategy_.GuardArbitrage();
+    EXPECT_EQ(cycle == 0 ? 1 : 0, statements("SQL_GetSchemeTargetCodes") - codes);
+    EXPECT_EQ(static_cast<int>(underlyings.size()), statements(" GetTargetPrice:") - prices);
+    EXPECT_EQ(0, statements(" GetTargetCode:") - single);
+    for (const auto& pair : strategy_.call_put()) {
+      const double k = strategy_.option_info()[pair.first].en_exercise_price;
+      const double sp = 0.25 + k - kUnderlyingPrice;
+      const double limit = strategy_.option_info()[pair.second].en_uplimited_price;
+      EXPECT_NEAR(std::min(std::max(sp, 0.01), limit), strategy_.sh_entrust()[pair.second].dSalePrice,
+                  1e-4)
+          << pair.second;
+    }
+  }
+  EXPECT_TRUE(host_->entries().empty());
+
+  quote();
+  const int moved = statements(" 平价套利之前 Bc=");
+  ArmFault(dbclienttest::kFaultFetch, 1, -942);
+  strategy_.GuardArbitrage();
+  // No pair went through the parity test.
+  EXPECT_EQ(0, statements(" 平价套利之前 Bc=") - moved);
+  EXPECT_EQ(static_cast<int>(pairs + 1), EntriesTitled("查询出错"));
+  int wrapper = 0;
+  for (const HostEntry& entry : host_->entries()) {
+    wrapper += entry.message == "查询出现错误，请查看日志" ? 1 : 0;
+  }
+  EXPECT_EQ(1, wrapper);
 }
 
 TEST_F(StrategyDbTest, GetInfoLoadsTheSchemesOptionsQuoteFlagsAndPositions) {
