@@ -7,13 +7,16 @@
 #include <memory>
 #include <utility>
 
+#include "CyclePace.h"
 #include "EventLogTally.h"
+#include "FastClock.h"
 #include "HostLaunch.h"
 #include "HostRunConfig.h"
 #include "InstallationConfig.h"
 #include "InstrumentList.h"
 #include "MarketDataServer.h"
 #include "MarketSide.h"
+#include "PaceSummary.h"
 #include "RunDatabase.h"
 #include "RunFolder.h"
 #include "RunParts.h"
@@ -28,6 +31,7 @@
 #include "check/CheckReport.h"
 #include "config/HostConfig.h"
 #include "os/ChildProcess.h"
+#include "os/RealTime.h"
 #include "os/RunFiles.h"
 #include "os/StopSignal.h"
 #include "platform/clock.h"
@@ -42,12 +46,17 @@ namespace {
 const char kEventLogName[] = "host-events.log";
 const char kLogSuffix[] = ".log";
 const char kSummaryFile[] = "summary.txt";
+const char kCycleRecordFile[] = "host-cycles.txt";
 
-// How long the host may take to stop after Ctrl-C or at the time limit.
+// How long the host may take to stop after Ctrl-C or at the time limit
+// (real time: on a fast clock it counts the speed times as long).
 constexpr int kHostStopGraceMs = 15000;
 constexpr int kLoopSliceMs = 100;
 // The time limit beyond the planned length: half of it again, and at least
-// this many seconds (start-up, slow cycles, unloading).
+// this many seconds of real time (start-up, slow cycles, unloading).  A
+// host past the limit that still starts cycles is stopped only once it has
+// started none for that long: a host that falls behind its clock runs its
+// cycles to the end, and the summary says how late they were.
 constexpr int kMinGraceSeconds = 20;
 // The quote requests of the day arrive this far apart, at most.
 constexpr int kMinRequestSpacingS = 5;
@@ -155,15 +164,24 @@ std::string OutcomeText(const RunEnd& end, int64_t planned_ms) {
 // The cycles of a scheme, as far as they are known: the host runs its
 // planned cycles unless it is stopped, and says which schemes it started.
 std::string CyclesText(const SchemeInfo& scheme, const EventLogTally& tally, const RunEnd& end,
-                       int planned_cycles, int period_ms) {
+                       int planned_cycles, const CyclePace& pace) {
   if (tally.refused_handles().count(scheme.handle) != 0) {
     return "0 (OnStart refused the scheme; see the event log)";
   }
   if (tally.started_handles().count(scheme.handle) == 0) return "0 (the scheme was not started)";
-  if (end.completed()) return std::to_string(planned_cycles) + " (every planned cycle ran)";
-  const int64_t by_clock = std::min<int64_t>(planned_cycles, end.ran_ms / period_ms + 1);
-  return "at most " + std::to_string(by_clock) + " of " + std::to_string(planned_cycles) +
-         " (the run was stopped early)";
+  const auto found = pace.schemes().find(scheme.handle);
+  const SchemePace ran = found == pace.schemes().end() ? SchemePace() : found->second;
+  const std::string late =
+      ran.late == 0 ? "" : ", " + std::to_string(ran.late) + " of them late (see -- Pace --)";
+  if (end.completed() && ran.cycles >= planned_cycles) {
+    return std::to_string(planned_cycles) + " (every planned cycle ran" + late + ")";
+  }
+  const std::string why = end.interrupted    ? "stopped by Ctrl-C"
+                          : end.cut_at_limit ? "the host was stopped at the time limit"
+                          : end.server_died  ? "the market-data server ended"
+                                             : "the host ended";
+  return std::to_string(ran.cycles) + " of " + std::to_string(planned_cycles) + " (" + why +
+         " before the others ran" + late + ")";
 }
 
 RunFilesReport FilesOfRun(const std::string& folder, const std::string& host_config) {
@@ -267,8 +285,9 @@ int Simulation::Run() {
                                           period_ms - 1) /
                                          period_ms));
   const int64_t planned_ms = static_cast<int64_t>(planned_cycles) * period_ms;
-  const int64_t limit_ms =
-      planned_ms + std::max<int64_t>(kMinGraceSeconds * 1000, planned_ms / 2);
+  const int speed = RunClockSpeed();
+  const int64_t grace_ms = OnRunClock(kMinGraceSeconds * 1000);
+  const int64_t limit_ms = planned_ms + std::max<int64_t>(grace_ms, planned_ms / 2);
   std::string host_config_path;
   host::HostConfig run_config;
   std::string user_config_path;
@@ -373,6 +392,8 @@ int Simulation::Run() {
   command.console_file = in_folder(kHostConsoleFile);
   // The simulator's own check has run; the host repeats it.
   command.force = options_.force;
+  const std::string cycle_record = in_folder(kCycleRecordFile);
+  command.cycle_record = cycle_record;
   const ChildSpec host_spec = launch.Spec(command);
   // The market opens before the host starts: its first quotes and quote
   // request stand at the first cycle of either target's host, however long
@@ -380,6 +401,7 @@ int Simulation::Run() {
   market->Tick(NowMs());
   if (!host.Start(host_spec, &error)) return fail(kExitSetup, error);
   const int64_t started_ms = NowMs();
+  const int64_t started_real_us = RealMicros();
   out_("vexa-simulator: host (pid " + std::to_string(host.pid()) + ") runs " +
        std::to_string(schemes.size()) + " schemes, " + std::to_string(planned_cycles) +
        " cycles each, one every " + std::to_string(period_ms) + " ms\n");
@@ -387,9 +409,21 @@ int Simulation::Run() {
     out_("  " + Display(scheme.task_name) + ": scheme " + std::to_string(scheme.scheme_id) + ", " +
          MarketName(scheme.market) + ", " + RunStrategyName(scheme.run_strategy) + "\n");
   }
+  if (speed != 1) {
+    out_("vexa-simulator: every process of the run is on one clock " + std::to_string(speed) +
+         " times as fast as real time (libfaketime); times below are the run's clock's\n");
+  }
   out_("vexa-simulator: progress every " + std::to_string(kProgressEverySeconds) +
        " s (cycles by the clock; Ctrl-C stops the run)\n");
 
+  auto task_name = [&schemes](int handle) {
+    for (const SchemeInfo& scheme : schemes) {
+      if (scheme.handle == handle) return Display(scheme.task_name);
+    }
+    return "task " + std::to_string(handle);
+  };
+  CyclePace pace(period_ms);
+  int late_told = 0;
   EventLogTally tally;
   RunEnd end;
   int64_t next_progress = started_ms + kProgressEverySeconds * 1000;
@@ -400,8 +434,13 @@ int Simulation::Run() {
       break;
     }
     if (NowMs() - started_ms > limit_ms) {
-      end.cut_at_limit = true;
-      break;
+      pace.ReadNew(cycle_record);
+      const int64_t last_cycle_ms =
+          pace.last_start_us() > 0 ? pace.last_start_us() / 1000 : started_ms;
+      if (NowMs() - last_cycle_ms > grace_ms + period_ms) {
+        end.cut_at_limit = true;
+        break;
+      }
     }
     if (server.Ended()) {
       end.server_died = true;
@@ -412,6 +451,12 @@ int Simulation::Run() {
     if (NowMs() >= next_progress) {
       next_progress += kProgressEverySeconds * 1000;
       tally.Update(event_log);
+      pace.ReadNew(cycle_record);
+      if (pace.late() > late_told) {
+        late_told = pace.late();
+        out_(FallingBehindLine(speed, late_told, task_name(pace.latest_late_handle()),
+                               pace.latest_late_cycle(), pace.latest_late_us()));
+      }
       const int64_t elapsed = NowMs() - started_ms;
       OrderTotals totals;
       std::string why;
@@ -426,12 +471,13 @@ int Simulation::Run() {
     platform::CurrentClock()->SleepMilliseconds(kLoopSliceMs);
   }
   end.ran_ms = NowMs() - started_ms;
+  const int64_t ran_real_us = RealMicros() - started_real_us;
 
   // 5. Stop what was started, the host first: its schemes need the server
   // until they have stopped.
   if (host.running()) {
     out_("vexa-simulator: stopping the host (pid " + std::to_string(host.pid()) + ")\n");
-    end.host_exit = host.Stop(kHostStopGraceMs);
+    end.host_exit = host.Stop(static_cast<int>(OnRunClock(kHostStopGraceMs)));
   }
   server.Stop();
   launch.Finish();
@@ -450,9 +496,23 @@ int Simulation::Run() {
   report.market = market->tally();
   report.outcome = OutcomeText(end, planned_ms);
   report.write_failures = WriteFailureLinesOfFile(in_folder(kHostConsoleFile));
+  pace.ReadNew(cycle_record);
+  PaceFacts pace_facts;
+  pace_facts.speed = speed;
+  pace_facts.planned_cycles = planned_cycles;
+  pace_facts.period_ms = period_ms;
+  pace_facts.clock_ms = end.ran_ms;
+  pace_facts.real_us = ran_real_us;
   for (const SchemeInfo& scheme : schemes) {
-    report.cycles[scheme.handle] = CyclesText(scheme, tally, end, planned_cycles, period_ms);
+    report.cycles[scheme.handle] = CyclesText(scheme, tally, end, planned_cycles, pace);
+    PaceFacts::Scheme paced;
+    paced.name = Display(scheme.task_name);
+    paced.started = tally.started_handles().count(scheme.handle) != 0;
+    const auto found = pace.schemes().find(scheme.handle);
+    if (found != pace.schemes().end()) paced.pace = found->second;
+    pace_facts.schemes.push_back(paced);
   }
+  report.pace = FormatPace(pace_facts);
   if (!ReadSchemeSummaries(&db, schemes, baseline, &report.schemes, &error)) {
     report.database_problem = error;
     report.schemes.clear();
