@@ -54,11 +54,12 @@ std::vector<std::string> ArgumentsWithSpeed(int argc, char** argv, int speed) {
 int RunOnFastClock(int argc, char** argv, const sim::SimOptions& options) {
   std::string error;
   sim::RunParts parts;
-  if (!sim::FindRunParts(options, sim::BuiltToolPaths(), &parts, &error)) {
+  if (options.target != sim::kTargetWindows &&
+      !sim::FindRunParts(options, sim::BuiltToolPaths(), &parts, &error)) {
     WriteErr("vexa-simulator: " + error + "\n");
     return sim::kExitSetup;
   }
-  if (parts.target == sim::RunTarget::kWindows) {
+  if (options.target == sim::kTargetWindows || parts.target == sim::RunTarget::kWindows) {
     WriteErr(std::string("vexa-simulator: ") + sim::kNoFastClockUnderWine + "\n");
     return sim::kExitUsage;
   }
