@@ -77,7 +77,7 @@ bool FindAutoSpeed(const std::string& faketime, const std::string& self,
   if (!options.database.empty()) arguments.insert(arguments.end(), {"--database", options.database});
   if (!options.plugin.empty()) arguments.insert(arguments.end(), {"--plugin", options.plugin});
   ChildSpec spec;
-  spec.argv = FastClockCommand(faketime, FakeTimeSpec(kProbeSpeed, std::string()), self, arguments);
+  spec.argv = FastClockCommand(faketime, FakeTimeSpec(kProbeSpeed, 0), self, arguments);
   spec.environment = {{kFastClockVariable, std::to_string(kProbeSpeed)}};
   spec.output_file = platform::JoinPath(folder, kProbeConsole);
   out("vexa-simulator: --speed auto: measuring the host's cycles: " +

@@ -33,9 +33,9 @@ int& Speed() {
 
 }  // namespace
 
-std::string FakeTimeSpec(int speed, const std::string& start) {
-  const std::string rate = " x" + std::to_string(speed);
-  return start.empty() ? "+0" + rate : "@" + start + rate;
+std::string FakeTimeSpec(int speed, int64_t offset_seconds) {
+  return (offset_seconds < 0 ? "" : "+") + std::to_string(offset_seconds) + " x" +
+         std::to_string(speed);
 }
 
 std::vector<std::string> FastClockCommand(const std::string& faketime, const std::string& spec,

@@ -26,10 +26,11 @@ extern const char kFaketimeProgram[];
 // Why the Windows rehearsal takes no --speed.
 extern const char kNoFastClockUnderWine[];
 
-// libfaketime's time specification: "+0 xN" (today's time, N times as
-// fast), or with `start` ("YYYY-MM-DD hh:mm:ss", local time) "@start xN",
-// the clock starting there.
-std::string FakeTimeSpec(int speed, const std::string& start);
+// libfaketime's time specification: the clock `offset_seconds` from real
+// time, N times as fast: "+0 xN", "-3600 xN".  (An absolute start, "@...",
+// would start each process's clock anew; an offset keeps one clock for
+// all.)
+std::string FakeTimeSpec(int speed, int64_t offset_seconds);
 
 // The command that runs `self` with `arguments` on that clock (the
 // multi-threaded variant of the library: the host runs schemes on threads).

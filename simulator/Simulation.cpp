@@ -27,6 +27,7 @@
 #include "ShippedSchemes.h"
 #include "SqliteFile.h"
 #include "SummaryReport.h"
+#include "TradingDay.h"
 #include "WriteFailures.h"
 #include "check/CheckReport.h"
 #include "config/HostConfig.h"
@@ -210,7 +211,7 @@ std::string ProgressLine(int64_t elapsed_ms, int64_t cycle, int planned_cycles,
                          const EventLogTally& tally) {
   char stamp[32];
   std::snprintf(stamp, sizeof stamp, "[%4lld s] ", static_cast<long long>(elapsed_ms / 1000));
-  return std::string(stamp) + "cycle ~" + std::to_string(cycle) + " of " +
+  return std::string(stamp) + "cycle " + std::to_string(cycle) + " of " +
          std::to_string(planned_cycles) + " | " + orders + " | market: " +
          std::to_string(market.fills) + " fills, " + std::to_string(market.requests) +
          " quote requests | event log '1' " +
@@ -279,7 +280,8 @@ int Simulation::Run() {
                             ? options_.period_ms
                             : std::max(kMinPeriodMs, parts.user_config.period_ms);
   const int planned_cycles =
-      options_.cycles > 0
+      options_.day ? DayCycles(SecondsOfDay(platform::CurrentClock()->NowSeconds()), period_ms)
+      : options_.cycles > 0
           ? options_.cycles
           : std::max(1, static_cast<int>((static_cast<int64_t>(options_.seconds) * 1000 +
                                           period_ms - 1) /
@@ -348,6 +350,11 @@ int Simulation::Run() {
   market_settings.instrument_list = instruments;
   for (const SchemeInfo& scheme : schemes) market_settings.scheme_ids.push_back(scheme.scheme_id);
   market_settings.planned_requests = planned_requests;
+  if (options_.day) {
+    market_settings.trades_at = [](int64_t now_ms) {
+      return MarketFillsAt(SecondsOfDay(now_ms / 1000));
+    };
+  }
   const std::unique_ptr<MarketSide> market = MarketSide::Open(market_settings, &error);
   if (!market) return fail(kExitSetup, error);
   MarketDataServer server;
@@ -414,7 +421,7 @@ int Simulation::Run() {
          " times as fast as real time (libfaketime); times below are the run's clock's\n");
   }
   out_("vexa-simulator: progress every " + std::to_string(kProgressEverySeconds) +
-       " s (cycles by the clock; Ctrl-C stops the run)\n");
+       " s (cycles as the host records them; Ctrl-C stops the run)\n");
 
   auto task_name = [&schemes](int handle) {
     for (const SchemeInfo& scheme : schemes) {
@@ -424,6 +431,13 @@ int Simulation::Run() {
   };
   CyclePace pace(period_ms);
   int late_told = 0;
+  // A day's phases are told as they begin.
+  auto phase_now = [] { return PhaseAt(SecondsOfDay(platform::CurrentClock()->NowSeconds())); };
+  MarketPhase phase = phase_now();
+  if (options_.day) {
+    out_("vexa-simulator: a trading day until " + std::to_string(kDayClose / 3600) +
+         ":00, the market now: " + PhaseName(phase) + "\n");
+  }
   EventLogTally tally;
   RunEnd end;
   int64_t next_progress = started_ms + kProgressEverySeconds * 1000;
@@ -447,6 +461,13 @@ int Simulation::Run() {
       break;
     }
     server.Drain();
+    if (options_.day && phase_now() != phase) {
+      phase = phase_now();
+      char clock[16];
+      const int at = SecondsOfDay(platform::CurrentClock()->NowSeconds());
+      std::snprintf(clock, sizeof clock, "%02d:%02d:%02d", at / 3600, at / 60 % 60, at % 60);
+      out_("vexa-simulator: " + std::string(clock) + " " + PhaseName(phase) + "\n");
+    }
     market->Tick(NowMs());
     if (NowMs() >= next_progress) {
       next_progress += kProgressEverySeconds * 1000;
@@ -465,8 +486,12 @@ int Simulation::Run() {
               ? "orders " + std::to_string(totals.single) + " (tentrusts), " +
                     std::to_string(totals.combined) + " combined (tentrustscombi)"
               : "orders unknown (" + why + ")";
-      out_(ProgressLine(elapsed, std::min<int64_t>(planned_cycles, elapsed / period_ms + 1),
-                        planned_cycles, orders, market->tally(), tally));
+      // The host's own count once it has recorded a cycle, else by the clock.
+      int recorded = 0;
+      for (const auto& entry : pace.schemes()) recorded = std::max(recorded, entry.second.last_cycle);
+      const int64_t cycle =
+          recorded > 0 ? recorded : std::min<int64_t>(planned_cycles, elapsed / period_ms + 1);
+      out_(ProgressLine(elapsed, cycle, planned_cycles, orders, market->tally(), tally));
     }
     platform::CurrentClock()->SleepMilliseconds(kLoopSliceMs);
   }

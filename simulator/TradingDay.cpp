@@ -1,7 +1,6 @@
 #include "TradingDay.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <ctime>
 
 #include "platform/clock.h"
@@ -36,20 +35,19 @@ bool IsCallAuction(MarketPhase phase) {
   return phase == MarketPhase::kOpeningCall || phase == MarketPhase::kClosingCall;
 }
 
+bool MarketFillsAt(int s) {
+  return Trades(PhaseAt(s)) || (s >= kOpeningCallEnd && s < kOpeningCallEnd + kAuctionMatchSeconds) ||
+         (s >= kDayClose && s < kDayClose + kAuctionMatchSeconds);
+}
+
 int SecondsOfDay(int64_t seconds) {
   std::tm local = {};
   if (!platform::ToLocalTime(seconds, &local)) return -1;
   return local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
 }
 
-std::string DayClockStart(int64_t now_seconds) {
-  std::tm local = {};
-  if (!platform::ToLocalTime(now_seconds, &local)) return std::string();
-  char text[64];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", local.tm_year + 1900,
-                local.tm_mon + 1, local.tm_mday, kDayClockStart / 3600, kDayClockStart / 60 % 60,
-                kDayClockStart % 60);
-  return text;
+int64_t DayClockOffset(int64_t now_seconds) {
+  return kDayClockStart - SecondsOfDay(now_seconds);
 }
 
 int DayCycles(int seconds_of_day, int period_ms) {

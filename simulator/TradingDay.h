@@ -44,13 +44,19 @@ bool Trades(MarketPhase phase);
 // True for the phases whose orders trade at their end.
 bool IsCallAuction(MarketPhase phase);
 
+// The market's fills at an auction's end run this long (a pass or two).
+constexpr int kAuctionMatchSeconds = 2;
+// True when the market of a day fills orders at `seconds_of_day`: during
+// continuous trading and at the end of each call auction.
+bool MarketFillsAt(int seconds_of_day);
+
 // Seconds since local midnight of `seconds` since 1970 (-1 when it cannot
 // be converted).
 int SecondsOfDay(int64_t seconds);
 
-// "YYYY-MM-DD 09:14:00" of the local day of `now_seconds`: where a day's
-// clock starts.
-std::string DayClockStart(int64_t now_seconds);
+// How far 09:14:00 of the local day of `now_seconds` is from it, in
+// seconds: where a day's clock starts.
+int64_t DayClockOffset(int64_t now_seconds);
 
 // Cycles of `period_ms` from `seconds_of_day` to kDayRunEnd (at least 1).
 int DayCycles(int seconds_of_day, int period_ms);

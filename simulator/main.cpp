@@ -80,10 +80,10 @@ int RunOnFastClock(int argc, char** argv, const sim::SimOptions& options) {
     }
     speed = probe.speed;
   }
-  const std::string start =
-      options.day ? sim::DayClockStart(platform::CurrentClock()->NowSeconds()) : std::string();
+  const int64_t offset =
+      options.day ? sim::DayClockOffset(platform::CurrentClock()->NowSeconds()) : 0;
   error = sim::ExecWithVariable(
-      sim::FastClockCommand(faketime, sim::FakeTimeSpec(speed, start), sim::SelfProgramPath(),
+      sim::FastClockCommand(faketime, sim::FakeTimeSpec(speed, offset), sim::SelfProgramPath(),
                             ArgumentsWithSpeed(argc, argv, speed)),
       sim::kFastClockVariable, std::to_string(speed));
   WriteErr("vexa-simulator: " + error + "\n");

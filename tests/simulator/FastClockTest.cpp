@@ -144,8 +144,9 @@ TEST(PaceSummary, SaysTheAchievedSpeedAndWhatWasLateOrDidNotRun) {
 }
 
 TEST(FastClock, TheFaketimeCommandAndItsTimeSpecification) {
-  EXPECT_EQ("+0 x24", sim::FakeTimeSpec(24, ""));
-  EXPECT_EQ("@2027-01-05 09:14:00 x80", sim::FakeTimeSpec(80, "2027-01-05 09:14:00"));
+  EXPECT_EQ("+0 x24", sim::FakeTimeSpec(24, 0));
+  EXPECT_EQ("+29040 x80", sim::FakeTimeSpec(80, 29040));
+  EXPECT_EQ("-3600 x1", sim::FakeTimeSpec(1, -3600));
   const std::vector<std::string> expected = {"/usr/bin/faketime", "-m", "-f", "+0 x5",
                                              "/bin/sim", "--cycles", "3"};
   EXPECT_EQ(expected, sim::FastClockCommand("/usr/bin/faketime", "+0 x5", "/bin/sim",
@@ -204,10 +205,10 @@ TEST(TradingDay, TheExchangesTimetable) {
 }
 
 TEST(TradingDay, TheDaysClockStartsAt0914OfTheLocalDay) {
-  const std::string start = sim::DayClockStart(1799110468);  // 2027-01-05 about 01:00 UTC
-  ASSERT_EQ(19u, start.size()) << start;
-  EXPECT_EQ(" 09:14:00", start.substr(10));
-  EXPECT_EQ("2027-01-0", start.substr(0, 9));
+  const int64_t now = 1799110468;  // 2027-01-05 about 01:00 UTC
+  const int64_t start = now + sim::DayClockOffset(now);
+  EXPECT_EQ(sim::kDayClockStart, sim::SecondsOfDay(start));
+  EXPECT_LT(std::llabs(start - now), 24 * 3600);
 }
 
 TEST(AutoSpeed, TheLongestCycleWithHeadroomFitsHalfAPeriod) {
