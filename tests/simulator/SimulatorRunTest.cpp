@@ -416,6 +416,26 @@ TEST(SimulatorRun, CtrlCOnTheFastClockStopsTheRunAndStillSummarises) {
   ExpectChildrenGone(outcome.output);
 }
 
+// --speed auto measures the host's cycles in a probe run of its own, then
+// runs at the speed it found, and the probe's folder is gone.
+TEST(SimulatorRun, SpeedAutoMeasuresTheCyclesAndRunsAtTheSpeedItFound) {
+  const std::string folder = simtest::NewTempFolder("autospeed") + "/run";
+  const Outcome outcome = RunSimulator({"--workdir", folder, "--cycles", "3", "--speed", "auto"});
+  EXPECT_EQ(0, outcome.exit_code) << outcome.output;
+  ExpectSummary(outcome.output);
+  std::smatch found;
+  const std::regex chosen("the longest cycle took [0-9.]+ ms of real time; running at x([0-9]+)");
+  ASSERT_TRUE(std::regex_search(outcome.output, found, chosen)) << outcome.output;
+  const int speed = std::atoi(found[1].str().c_str());
+  EXPECT_GE(speed, 1);
+  EXPECT_LE(speed, sim::kMaxSpeed);
+  EXPECT_NE(std::string::npos, outcome.output.find("clock:    " + (speed == 1 ? std::string("real time") : "x" + std::to_string(speed) + " (libfaketime)")))
+      << outcome.output;
+  const std::regex probe("in (/[^ \n]*vexa-speed-probe-[^/ \n]*)/run");
+  ASSERT_TRUE(std::regex_search(outcome.output, found, probe)) << outcome.output;
+  EXPECT_FALSE(sim::IsFolder(found[1].str()));
+}
+
 TEST(SimulatorRun, TheWindowsTargetRefusesTheFastClockWithTheReason) {
   const std::string folder = simtest::NewTempFolder("winspeed") + "/run";
   const Outcome outcome =
