@@ -73,8 +73,12 @@ bool FindAutoSpeed(const std::string& faketime, const std::string& self,
   if (options.has_period) {
     arguments.insert(arguments.end(), {"--period-ms", std::to_string(options.period_ms)});
   }
-  if (!options.host_config.empty()) arguments.insert(arguments.end(), {"--host-config", options.host_config});
-  if (!options.database.empty()) arguments.insert(arguments.end(), {"--database", options.database});
+  if (!options.host_config.empty()) {
+    arguments.insert(arguments.end(), {"--host-config", options.host_config});
+  }
+  if (!options.database.empty()) {
+    arguments.insert(arguments.end(), {"--database", options.database});
+  }
   if (!options.plugin.empty()) arguments.insert(arguments.end(), {"--plugin", options.plugin});
   ChildSpec spec;
   spec.argv = FastClockCommand(faketime, FakeTimeSpec(kProbeSpeed, 0), self, arguments);

@@ -40,7 +40,8 @@ bool MarketDataServer::Start(const std::string& program, const std::string& inst
   launch.capture_output = true;
   launch.stdin_pipe = true;
   if (!process_.Start(launch, error)) return false;
-  const int64_t deadline = platform::CurrentClock()->NowMicros() / 1000 + OnRunClock(kStartTimeoutMs);
+  const int64_t deadline =
+      platform::CurrentClock()->NowMicros() / 1000 + OnRunClock(kStartTimeoutMs);
   std::string port;
   while (platform::CurrentClock()->NowMicros() / 1000 < deadline) {
     std::string line;

@@ -20,8 +20,8 @@
 #define SIMULATOR_MARKETSIDE_H_
 
 #include <cstdint>
-#include <map>
 #include <functional>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>

@@ -22,8 +22,9 @@ double AchievedSpeed(const PaceFacts& facts) {
 
 std::string FormatPace(const PaceFacts& facts) {
   std::string text = "\n-- Pace --\n";
-  text += "  clock:    " + std::string(facts.speed == 1 ? "real time" : "x" + std::to_string(facts.speed) +
-                                                               " (libfaketime)") +
+  const std::string clock =
+      facts.speed == 1 ? "real time" : "x" + std::to_string(facts.speed) + " (libfaketime)";
+  text += "  clock:    " + clock +
           ", " + std::to_string(facts.planned_cycles) + " cycles planned per scheme, one every " +
           std::to_string(facts.period_ms) + " ms of the run's clock\n";
   text += "  ran:      " + ClockSeconds(facts.clock_ms * 1000) + " of the run's clock in " +

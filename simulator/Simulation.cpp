@@ -488,7 +488,9 @@ int Simulation::Run() {
               : "orders unknown (" + why + ")";
       // The host's own count once it has recorded a cycle, else by the clock.
       int recorded = 0;
-      for (const auto& entry : pace.schemes()) recorded = std::max(recorded, entry.second.last_cycle);
+      for (const auto& entry : pace.schemes()) {
+        recorded = std::max(recorded, entry.second.last_cycle);
+      }
       const int64_t cycle =
           recorded > 0 ? recorded : std::min<int64_t>(planned_cycles, elapsed / period_ms + 1);
       out_(ProgressLine(elapsed, cycle, planned_cycles, orders, market->tally(), tally));

@@ -36,7 +36,8 @@ bool IsCallAuction(MarketPhase phase) {
 }
 
 bool MarketFillsAt(int s) {
-  return Trades(PhaseAt(s)) || (s >= kOpeningCallEnd && s < kOpeningCallEnd + kAuctionMatchSeconds) ||
+  return Trades(PhaseAt(s)) ||
+         (s >= kOpeningCallEnd && s < kOpeningCallEnd + kAuctionMatchSeconds) ||
          (s >= kDayClose && s < kDayClose + kAuctionMatchSeconds);
 }
 

@@ -126,14 +126,15 @@ sim::PaceFacts Facts(int late, int ran) {
 TEST(PaceSummary, SaysTheAchievedSpeedAndWhatWasLateOrDidNotRun) {
   EXPECT_DOUBLE_EQ(24.0, sim::AchievedSpeed(Facts(0, 10)));
   const std::string kept = sim::FormatPace(Facts(0, 10));
-  EXPECT_NE(std::string::npos, kept.find("12.0 s of the run's clock in 0.5 s of real time: achieved x24.0"))
+  EXPECT_NE(std::string::npos,
+            kept.find("12.0 s of the run's clock in 0.5 s of real time: achieved x24.0"))
       << kept;
   EXPECT_NE(std::string::npos, kept.find("  S1: 10 of 10 cycles ran, 0 late")) << kept;
   EXPECT_NE(std::string::npos, kept.find("every planned cycle ran on time")) << kept;
   EXPECT_EQ(std::string::npos, kept.find("never started")) << kept;
   const std::string behind = sim::FormatPace(Facts(3, 8));
-  EXPECT_NE(std::string::npos,
-            behind.find("S1: 8 of 10 cycles ran, 3 late (the worst: cycle 4, 2.0 s after it was due)"))
+  EXPECT_NE(std::string::npos, behind.find("S1: 8 of 10 cycles ran, 3 late (the worst: cycle 4, "
+                                           "2.0 s after it was due)"))
       << behind;
   EXPECT_NE(std::string::npos,
             behind.find("the host did not keep pace at x30: 3 cycles started late, 2 did not run"))
@@ -193,7 +194,8 @@ TEST(TradingDay, TheExchangesTimetable) {
   };
   for (const Case& test : cases) {
     EXPECT_EQ(test.phase, sim::PhaseAt(test.seconds)) << test.time;
-    EXPECT_EQ(test.phase == sim::MarketPhase::kContinuous, sim::Trades(sim::PhaseAt(test.seconds)))
+    EXPECT_EQ(test.phase == sim::MarketPhase::kContinuous,
+              sim::Trades(sim::PhaseAt(test.seconds)))
         << test.time;
   }
   EXPECT_TRUE(sim::IsCallAuction(sim::MarketPhase::kOpeningCall));

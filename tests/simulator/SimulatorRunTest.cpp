@@ -393,7 +393,8 @@ TEST(SimulatorRun, ASpeedTheHostCannotKeepUpWithIsReportedAndTheRunStillComplete
   }
   EXPECT_EQ(static_cast<int>(sim::ShippedSchemes().size()), schemes) << pace_lines;
   EXPECT_GT(late, 0) << pace_lines;
-  const std::regex total("the host did not keep pace at x200: ([0-9]+) cycles started late, 0 did not run");
+  const std::regex total(
+      "the host did not keep pace at x200: ([0-9]+) cycles started late, 0 did not run");
   std::smatch found;
   ASSERT_TRUE(std::regex_search(pace_lines, found, total)) << pace_lines;
   EXPECT_EQ(late, std::atoi(found[1].str().c_str()));
@@ -429,8 +430,9 @@ TEST(SimulatorRun, SpeedAutoMeasuresTheCyclesAndRunsAtTheSpeedItFound) {
   const int speed = std::atoi(found[1].str().c_str());
   EXPECT_GE(speed, 1);
   EXPECT_LE(speed, sim::kMaxSpeed);
-  EXPECT_NE(std::string::npos, outcome.output.find("clock:    " + (speed == 1 ? std::string("real time") : "x" + std::to_string(speed) + " (libfaketime)")))
-      << outcome.output;
+  const std::string clock =
+      speed == 1 ? std::string("real time") : "x" + std::to_string(speed) + " (libfaketime)";
+  EXPECT_NE(std::string::npos, outcome.output.find("clock:    " + clock)) << outcome.output;
   const std::regex probe("in (/[^ \n]*vexa-speed-probe-[^/ \n]*)/run");
   ASSERT_TRUE(std::regex_search(outcome.output, found, probe)) << outcome.output;
   EXPECT_FALSE(sim::IsFolder(found[1].str()));
