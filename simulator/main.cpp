@@ -19,6 +19,7 @@
 #include "os/RunFiles.h"
 #include "os/StopSignal.h"
 #include "platform/clock.h"
+#include "platform/environment.h"
 #include "report/ReportCommand.h"
 #include "shared/CommandLine.h"
 #include "text/TextEncoding.h"
@@ -49,9 +50,23 @@ std::vector<std::string> ArgumentsWithSpeed(int argc, char** argv, int speed) {
   return arguments;
 }
 
+// A build with AddressSanitizer (the tests' sanitized build) checks that
+// its runtime is the first library loaded; under libfaketime, which is
+// preloaded ahead of it, the simulator, the host and the server would
+// stop at once.  The order does not matter for what is checked.
+void LetTheSanitizerRunAfterLibfaketime() {
+#if defined(__SANITIZE_ADDRESS__)
+  std::string options;
+  platform::ReadEnvironmentVariable("ASAN_OPTIONS", &options);
+  platform::WriteEnvironmentVariable(
+      "ASAN_OPTIONS", (options.empty() ? "" : options + ":") + "verify_asan_link_order=0");
+#endif
+}
+
 // A run on a fast clock, or a day (whose clock starts before the opening),
 // runs again under libfaketime.  Returns an exit status when it cannot.
 int RunOnFastClock(int argc, char** argv, const sim::SimOptions& options) {
+  LetTheSanitizerRunAfterLibfaketime();
   std::string error;
   sim::RunParts parts;
   if (options.target != sim::kTargetWindows &&
