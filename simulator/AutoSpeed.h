@@ -20,7 +20,7 @@ namespace sim {
 // The probe's clock speed and length, and the cycles it leaves out (the
 // first ones load what a scheme needs once).
 constexpr int kProbeSpeed = 10;
-constexpr int kProbeCycles = 24;
+constexpr int kProbeCycles = 12;
 constexpr int kProbeWarmUpCycles = kStartUpCycles;
 // The longest cycle seen may grow this many times before a cycle is late.
 constexpr double kAutoSpeedHeadroom = 1.5;
