@@ -135,6 +135,8 @@ struct RunEnd {
   bool interrupted = false;   // Ctrl-C
   bool cut_at_limit = false;  // the time limit
   bool server_died = false;
+  // A day's host was stopped at the end of the day, behind its cycles.
+  bool day_ended = false;
   int host_exit = -1;
   int64_t ran_ms = 0;
   bool completed() const {
@@ -158,6 +160,11 @@ std::string OutcomeText(const RunEnd& end, int64_t planned_ms) {
     return "The market-data server ended during the run after " + Seconds(end.ran_ms) +
            "; the host was stopped (status " + status + ").";
   }
+  if (end.day_ended) {
+    return "The trading day ended after " + Seconds(end.ran_ms) +
+           " before the host had run all its cycles (see -- Pace --); it was stopped and ended "
+           "with status " + status + ".";
+  }
   return "The host ran for " + Seconds(end.ran_ms) + " and ended with status " + status + ": " +
          HostExitMeaning(end.host_exit) + ".";
 }
@@ -178,6 +185,7 @@ std::string CyclesText(const SchemeInfo& scheme, const EventLogTally& tally, con
     return std::to_string(planned_cycles) + " (every planned cycle ran" + late + ")";
   }
   const std::string why = end.interrupted    ? "stopped by Ctrl-C"
+                          : end.day_ended    ? "the day ended"
                           : end.cut_at_limit ? "the host was stopped at the time limit"
                           : end.server_died  ? "the market-data server ended"
                                              : "the host ended";
@@ -443,6 +451,11 @@ int Simulation::Run() {
   int64_t next_progress = started_ms + kProgressEverySeconds * 1000;
   for (;;) {
     if (host.Exited(&end.host_exit)) break;
+    // A day ends on the clock: a host behind its cycles does not run past it.
+    if (options_.day && SecondsOfDay(platform::CurrentClock()->NowSeconds()) >= kDayRunEnd) {
+      end.day_ended = true;
+      break;
+    }
     if (StopRequested()) {
       end.interrupted = true;
       break;
