@@ -81,7 +81,7 @@ bool FindAutoSpeed(const std::string& faketime, const std::string& self,
   }
   if (!options.plugin.empty()) arguments.insert(arguments.end(), {"--plugin", options.plugin});
   ChildSpec spec;
-  spec.argv = FastClockCommand(faketime, FakeTimeSpec(kProbeSpeed, 0), self, arguments);
+  spec.argv = FastClockCommand(faketime, FakeTimeFormat(kProbeSpeed, 0), self, arguments);
   spec.environment = {{kFastClockVariable, std::to_string(kProbeSpeed)}};
   spec.output_file = platform::JoinPath(folder, kProbeConsole);
   out("vexa-simulator: --speed auto: measuring the host's cycles: " +

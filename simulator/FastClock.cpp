@@ -33,15 +33,15 @@ int& Speed() {
 
 }  // namespace
 
-std::string FakeTimeSpec(int speed, int64_t offset_seconds) {
+std::string FakeTimeFormat(int speed, int64_t offset_seconds) {
   return (offset_seconds < 0 ? "" : "+") + std::to_string(offset_seconds) + " x" +
          std::to_string(speed);
 }
 
-std::vector<std::string> FastClockCommand(const std::string& faketime, const std::string& spec,
-                                          const std::string& self,
+std::vector<std::string> FastClockCommand(const std::string& faketime,
+                                          const std::string& fake_time, const std::string& self,
                                           const std::vector<std::string>& arguments) {
-  std::vector<std::string> command = {faketime, "-m", "-f", spec, self};
+  std::vector<std::string> command = {faketime, "-m", "-f", fake_time, self};
   command.insert(command.end(), arguments.begin(), arguments.end());
   return command;
 }

@@ -26,16 +26,16 @@ extern const char kFaketimeProgram[];
 // Why the Windows rehearsal takes no --speed.
 extern const char kNoFastClockUnderWine[];
 
-// libfaketime's time specification: the clock `offset_seconds` from real
+// libfaketime's time format (faketime -f): the clock `offset_seconds` from real
 // time, N times as fast: "+0 xN", "-3600 xN".  (An absolute start, "@...",
 // would start each process's clock anew; an offset keeps one clock for
 // all.)
-std::string FakeTimeSpec(int speed, int64_t offset_seconds);
+std::string FakeTimeFormat(int speed, int64_t offset_seconds);
 
 // The command that runs `self` with `arguments` on that clock (the
 // multi-threaded variant of the library: the host runs schemes on threads).
-std::vector<std::string> FastClockCommand(const std::string& faketime, const std::string& spec,
-                                          const std::string& self,
+std::vector<std::string> FastClockCommand(const std::string& faketime,
+                                          const std::string& fake_time, const std::string& self,
                                           const std::vector<std::string>& arguments);
 
 // The speed of this process's clock: the value of kFastClockVariable, 1

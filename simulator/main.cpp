@@ -98,7 +98,7 @@ int RunOnFastClock(int argc, char** argv, const sim::SimOptions& options) {
   const int64_t offset =
       options.day ? sim::DayClockOffset(platform::CurrentClock()->NowSeconds()) : 0;
   error = sim::ExecWithVariable(
-      sim::FastClockCommand(faketime, sim::FakeTimeSpec(speed, offset), sim::SelfProgramPath(),
+      sim::FastClockCommand(faketime, sim::FakeTimeFormat(speed, offset), sim::SelfProgramPath(),
                             ArgumentsWithSpeed(argc, argv, speed)),
       sim::kFastClockVariable, std::to_string(speed));
   WriteErr("vexa-simulator: " + error + "\n");

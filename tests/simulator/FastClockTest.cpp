@@ -144,10 +144,10 @@ TEST(PaceSummary, SaysTheAchievedSpeedAndWhatWasLateOrDidNotRun) {
             sim::FallingBehindLine(30, 3, "S1", 9, 3 * kSecond / 2));
 }
 
-TEST(FastClock, TheFaketimeCommandAndItsTimeSpecification) {
-  EXPECT_EQ("+0 x24", sim::FakeTimeSpec(24, 0));
-  EXPECT_EQ("+29040 x80", sim::FakeTimeSpec(80, 29040));
-  EXPECT_EQ("-3600 x1", sim::FakeTimeSpec(1, -3600));
+TEST(FastClock, TheFaketimeCommandAndItsTimeFormat) {
+  EXPECT_EQ("+0 x24", sim::FakeTimeFormat(24, 0));
+  EXPECT_EQ("+29040 x80", sim::FakeTimeFormat(80, 29040));
+  EXPECT_EQ("-3600 x1", sim::FakeTimeFormat(1, -3600));
   const std::vector<std::string> expected = {"/usr/bin/faketime", "-m", "-f", "+0 x5",
                                              "/bin/sim", "--cycles", "3"};
   EXPECT_EQ(expected, sim::FastClockCommand("/usr/bin/faketime", "+0 x5", "/bin/sim",
