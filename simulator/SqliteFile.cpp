@@ -2,12 +2,6 @@
 
 #include <sqlite3.h>
 
-#include <algorithm>
-#include <climits>
-#include <cstdint>
-
-#include "FastClock.h"
-
 namespace sim {
 
 SqliteFile::~SqliteFile() {
@@ -22,10 +16,7 @@ bool SqliteFile::Open(const std::string& path, bool writable, std::string* error
     sqlite3_close(db);
     return false;
   }
-  // SQLite counts the time it waited by the sleeps it asked for, which a
-  // fast clock shortens: the wait is real time, the speed times as long.
-  sqlite3_busy_timeout(
-      db, static_cast<int>(std::min<int64_t>(OnRunClock(kSqliteBusyTimeoutMs), INT_MAX)));
+  sqlite3_busy_timeout(db, kSqliteBusyTimeoutMs);
   if (db_ != nullptr) sqlite3_close(db_);
   db_ = db;
   path_ = path;
