@@ -10,6 +10,7 @@ packages=(
   libssl-dev libspdlog-dev
   g++-mingw-w64-i686
   clang libclang-rt-dev
+  faketime
 )
 
 missing=()

@@ -76,6 +76,9 @@ ChildSpec HostLaunch::Spec(const HostCommand& command) const {
       HostConsoleEncoding(parts_.target, host::TerminalEncoding()),
       HostPath(command.host_config)};
   if (command.force) options.insert(options.begin(), "--force");
+  if (!command.cycle_record.empty()) {
+    options.insert(options.end() - 1, {"--cycle-record", HostPath(command.cycle_record)});
+  }
   if (parts_.target == RunTarget::kWindows && prefix_) {
     std::vector<std::string> arguments = {platform::JoinPath(
         platform::JoinPath(folder_, kWindowsProgramFolder), kWindowsHostFile)};

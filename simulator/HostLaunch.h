@@ -35,6 +35,7 @@ struct HostCommand {
   int period_ms = 1000;
   std::string console_file;
   bool force = false;       // start even when the host's check finds faults
+  std::string cycle_record;  // "" = none
 };
 
 // The encoding the host of `target` writes its console output in, for a

@@ -1,5 +1,6 @@
 #include "MarketDataServer.h"
 
+#include "FastClock.h"
 #include "os/RunFiles.h"
 #include "platform/clock.h"
 
@@ -12,6 +13,7 @@ namespace {
 const char kLoopbackAddress[] = "127.0.0.1";
 // The line the server prints once it listens: this text, then HOST:PORT.
 const char kListeningPrefix[] = "vexa-mdserver listening on ";
+// Real time; on a fast clock these count the speed times as long.
 constexpr int kStartTimeoutMs = 15000;
 constexpr int kStopGraceMs = 5000;
 constexpr int kReadSliceMs = 100;
@@ -38,7 +40,8 @@ bool MarketDataServer::Start(const std::string& program, const std::string& inst
   launch.capture_output = true;
   launch.stdin_pipe = true;
   if (!process_.Start(launch, error)) return false;
-  const int64_t deadline = platform::CurrentClock()->NowMicros() / 1000 + kStartTimeoutMs;
+  const int64_t deadline =
+      platform::CurrentClock()->NowMicros() / 1000 + OnRunClock(kStartTimeoutMs);
   std::string port;
   while (platform::CurrentClock()->NowMicros() / 1000 < deadline) {
     std::string line;
@@ -71,7 +74,7 @@ void MarketDataServer::Drain() {
 void MarketDataServer::Stop() {
   if (stopped_) return;
   stopped_ = true;
-  process_.Stop(kStopGraceMs);
+  process_.Stop(static_cast<int>(OnRunClock(kStopGraceMs)));
   Drain();
   std::string ignored;
   if (!console_file_.empty()) WritePrivateFile(console_file_, console_, &ignored);

@@ -153,6 +153,7 @@ void MarketSide::Tick(std::int64_t now_ms) {
                      });
   }
   now_ms_ = now_ms;
+  if (settings_.trades_at && !settings_.trades_at(now_ms)) return;
   if (now_ms >= next_fill_ms_) {
     FillPass();
     next_fill_ms_ = now_ms + settings_.fill_every_ms;

@@ -20,6 +20,7 @@
 #define SIMULATOR_MARKETSIDE_H_
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
@@ -52,6 +53,9 @@ struct MarketSettings {
   int fill_every_ms = 1000;
   int request_every_ms = 10000;    // 0: no quote requests
   std::vector<PlannedRequest> planned_requests;
+  // When set, the market trades (fills, raises quote requests) only while
+  // this says so of the Tick's time; outside it the market stands still.
+  std::function<bool(std::int64_t now_ms)> trades_at;
 };
 
 // What the market did during the run.

@@ -27,6 +27,13 @@ const char kSimUsage[] =
     "                     the host and plug-in of this target; windows runs the\n"
     "                     cross build's vexa-host.exe and DLL under Wine (default:\n"
     "                     windows for a --plugin FILE.dll, else linux)\n"
+    "  --speed N|auto     run every process of the rehearsal on one clock N times\n"
+    "                     faster than real time (1 to 1000, through libfaketime;\n"
+    "                     default: 1); auto: the fastest speed at which no cycle\n"
+    "                     of the host is late, measured before the run\n"
+    "  --day              a whole trading day: the clock starts at 09:14 today,\n"
+    "                     before the opening call auction, and the run ends after\n"
+    "                     the 15:00 close (with --speed, e.g. --day --speed 30)\n"
     "  --check            check the schemes of the run (the shipped ones, or those\n"
     "                     of --host-config) as vexa-host --check does, and stop:\n"
     "                     exit 0 when clean, 1 when a fault was found\n"
@@ -69,12 +76,17 @@ bool ParseSimOptions(int argc, const char* const* argv, SimOptions* options, std
       options->version = true;
       return true;
     }
+    if (option == "--day") {
+      parsed.day = true;
+      continue;
+    }
     if (option == "--check" || option == "--force") {
       (option == "--check" ? parsed.check_only : parsed.force) = true;
       continue;
     }
     if (!cli::IsOneOf(option, {"--seconds", "--cycles", "--period-ms", "--workdir",
-                               "--host-config", "--database", "--plugin", "--target"})) {
+                               "--host-config", "--database", "--plugin", "--target",
+                               "--speed"})) {
       *error = option.compare(0, 1, "-") == 0 ? cli::UnknownOption(option)
                                               : "unexpected argument '" + option + "'";
       return false;
@@ -105,6 +117,15 @@ bool ParseSimOptions(int argc, const char* const* argv, SimOptions* options, std
         return false;
       }
       parsed.has_period = true;
+    } else if (option == "--speed") {
+      if (value == "auto") {
+        parsed.speed = kSpeedAuto;
+      } else if (!ParseNumber(value, 1, kMaxSpeed, &parsed.speed)) {
+        *error = "--speed needs a whole number from 1 to " + std::to_string(kMaxSpeed) +
+                 " or auto, not '" + value + "'";
+        return false;
+      }
+      parsed.has_speed = true;
     } else if (option == "--target") {
       if (value != kTargetLinux && value != kTargetWindows) {
         *error = std::string("--target needs ") + kTargetLinux + " or " + kTargetWindows +
@@ -127,6 +148,10 @@ bool ParseSimOptions(int argc, const char* const* argv, SimOptions* options, std
   }
   if (has_seconds && has_cycles) {
     *error = "give --seconds or --cycles, not both";
+    return false;
+  }
+  if (parsed.day && (has_seconds || has_cycles)) {
+    *error = "--day runs from the opening to the close: give no --seconds or --cycles";
     return false;
   }
   *options = parsed;

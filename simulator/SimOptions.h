@@ -3,6 +3,7 @@
 //   vexa-simulator [--seconds N | --cycles N] [--period-ms N]
 //                  [--workdir DIR] [--host-config FILE] [--database FILE]
 //                  [--plugin FILE] [--force]
+//                  [--speed N|auto] [--day]
 //   vexa-simulator --check [--host-config FILE]
 //   vexa-simulator -h | --help | --version
 #ifndef SIMULATOR_SIMOPTIONS_H_
@@ -18,6 +19,9 @@ constexpr int kMaxSeconds = 24 * 3600;
 constexpr int kMaxCycles = 1000000;
 constexpr int kMinPeriodMs = 10;
 constexpr int kMaxPeriodMs = 600000;
+constexpr int kMaxSpeed = 1000;
+// --speed auto: the speed is measured before the run.
+constexpr int kSpeedAuto = 0;
 
 struct SimOptions {
   bool help = false;
@@ -35,6 +39,14 @@ struct SimOptions {
   // "linux", "windows" (vexa-host.exe and the DLL under Wine), or "": the
   // target of the plug-in's name (a .dll is Windows), else Linux.
   std::string target;
+  // How many times faster than real time the rehearsal's clock runs (every
+  // process of the run on one clock); kSpeedAuto: the fastest at which the
+  // host keeps pace.
+  int speed = 1;
+  bool has_speed = false;
+  // A whole trading day: the clock starts before the opening call auction
+  // and the run ends after the close.
+  bool day = false;
 };
 
 extern const char kTargetLinux[];

@@ -7,13 +7,16 @@
 #include <memory>
 #include <utility>
 
+#include "CyclePace.h"
 #include "EventLogTally.h"
+#include "FastClock.h"
 #include "HostLaunch.h"
 #include "HostRunConfig.h"
 #include "InstallationConfig.h"
 #include "InstrumentList.h"
 #include "MarketDataServer.h"
 #include "MarketSide.h"
+#include "PaceSummary.h"
 #include "RunDatabase.h"
 #include "RunFolder.h"
 #include "RunParts.h"
@@ -24,10 +27,12 @@
 #include "ShippedSchemes.h"
 #include "SqliteFile.h"
 #include "SummaryReport.h"
+#include "TradingDay.h"
 #include "WriteFailures.h"
 #include "check/CheckReport.h"
 #include "config/HostConfig.h"
 #include "os/ChildProcess.h"
+#include "os/RealTime.h"
 #include "os/RunFiles.h"
 #include "os/StopSignal.h"
 #include "platform/clock.h"
@@ -42,12 +47,17 @@ namespace {
 const char kEventLogName[] = "host-events.log";
 const char kLogSuffix[] = ".log";
 const char kSummaryFile[] = "summary.txt";
+const char kCycleRecordFile[] = "host-cycles.txt";
 
-// How long the host may take to stop after Ctrl-C or at the time limit.
+// How long the host may take to stop after Ctrl-C or at the time limit
+// (real time: on a fast clock it counts the speed times as long).
 constexpr int kHostStopGraceMs = 15000;
 constexpr int kLoopSliceMs = 100;
 // The time limit beyond the planned length: half of it again, and at least
-// this many seconds (start-up, slow cycles, unloading).
+// this many seconds of real time (start-up, slow cycles, unloading).  A
+// host past the limit that still starts cycles is stopped only once it has
+// started none for that long: a host that falls behind its clock runs its
+// cycles to the end, and the summary says how late they were.
 constexpr int kMinGraceSeconds = 20;
 // The quote requests of the day arrive this far apart, at most.
 constexpr int kMinRequestSpacingS = 5;
@@ -125,6 +135,8 @@ struct RunEnd {
   bool interrupted = false;   // Ctrl-C
   bool cut_at_limit = false;  // the time limit
   bool server_died = false;
+  // A day's host was stopped at the end of the day, behind its cycles.
+  bool day_ended = false;
   int host_exit = -1;
   int64_t ran_ms = 0;
   bool completed() const {
@@ -148,6 +160,11 @@ std::string OutcomeText(const RunEnd& end, int64_t planned_ms) {
     return "The market-data server ended during the run after " + Seconds(end.ran_ms) +
            "; the host was stopped (status " + status + ").";
   }
+  if (end.day_ended) {
+    return "The trading day ended after " + Seconds(end.ran_ms) +
+           " before the host had run all its cycles (see -- Pace --); it was stopped and ended "
+           "with status " + status + ".";
+  }
   return "The host ran for " + Seconds(end.ran_ms) + " and ended with status " + status + ": " +
          HostExitMeaning(end.host_exit) + ".";
 }
@@ -155,15 +172,25 @@ std::string OutcomeText(const RunEnd& end, int64_t planned_ms) {
 // The cycles of a scheme, as far as they are known: the host runs its
 // planned cycles unless it is stopped, and says which schemes it started.
 std::string CyclesText(const SchemeInfo& scheme, const EventLogTally& tally, const RunEnd& end,
-                       int planned_cycles, int period_ms) {
+                       int planned_cycles, const CyclePace& pace) {
   if (tally.refused_handles().count(scheme.handle) != 0) {
     return "0 (OnStart refused the scheme; see the event log)";
   }
   if (tally.started_handles().count(scheme.handle) == 0) return "0 (the scheme was not started)";
-  if (end.completed()) return std::to_string(planned_cycles) + " (every planned cycle ran)";
-  const int64_t by_clock = std::min<int64_t>(planned_cycles, end.ran_ms / period_ms + 1);
-  return "at most " + std::to_string(by_clock) + " of " + std::to_string(planned_cycles) +
-         " (the run was stopped early)";
+  const auto found = pace.schemes().find(scheme.handle);
+  const SchemePace ran = found == pace.schemes().end() ? SchemePace() : found->second;
+  const std::string late =
+      ran.late == 0 ? "" : ", " + std::to_string(ran.late) + " of them late (see -- Pace --)";
+  if (end.completed() && ran.cycles >= planned_cycles) {
+    return std::to_string(planned_cycles) + " (every planned cycle ran" + late + ")";
+  }
+  const std::string why = end.interrupted    ? "stopped by Ctrl-C"
+                          : end.day_ended    ? "the day ended"
+                          : end.cut_at_limit ? "the host was stopped at the time limit"
+                          : end.server_died  ? "the market-data server ended"
+                                             : "the host ended";
+  return std::to_string(ran.cycles) + " of " + std::to_string(planned_cycles) + " (" + why +
+         " before the others ran" + late + ")";
 }
 
 RunFilesReport FilesOfRun(const std::string& folder, const std::string& host_config) {
@@ -192,7 +219,7 @@ std::string ProgressLine(int64_t elapsed_ms, int64_t cycle, int planned_cycles,
                          const EventLogTally& tally) {
   char stamp[32];
   std::snprintf(stamp, sizeof stamp, "[%4lld s] ", static_cast<long long>(elapsed_ms / 1000));
-  return std::string(stamp) + "cycle ~" + std::to_string(cycle) + " of " +
+  return std::string(stamp) + "cycle " + std::to_string(cycle) + " of " +
          std::to_string(planned_cycles) + " | " + orders + " | market: " +
          std::to_string(market.fills) + " fills, " + std::to_string(market.requests) +
          " quote requests | event log '1' " +
@@ -261,14 +288,16 @@ int Simulation::Run() {
                             ? options_.period_ms
                             : std::max(kMinPeriodMs, parts.user_config.period_ms);
   const int planned_cycles =
-      options_.cycles > 0
+      options_.day ? DayCycles(SecondsOfDay(platform::CurrentClock()->NowSeconds()), period_ms)
+      : options_.cycles > 0
           ? options_.cycles
           : std::max(1, static_cast<int>((static_cast<int64_t>(options_.seconds) * 1000 +
                                           period_ms - 1) /
                                          period_ms));
   const int64_t planned_ms = static_cast<int64_t>(planned_cycles) * period_ms;
-  const int64_t limit_ms =
-      planned_ms + std::max<int64_t>(kMinGraceSeconds * 1000, planned_ms / 2);
+  const int speed = RunClockSpeed();
+  const int64_t grace_ms = OnRunClock(kMinGraceSeconds * 1000);
+  const int64_t limit_ms = planned_ms + std::max<int64_t>(grace_ms, planned_ms / 2);
   std::string host_config_path;
   host::HostConfig run_config;
   std::string user_config_path;
@@ -329,6 +358,11 @@ int Simulation::Run() {
   market_settings.instrument_list = instruments;
   for (const SchemeInfo& scheme : schemes) market_settings.scheme_ids.push_back(scheme.scheme_id);
   market_settings.planned_requests = planned_requests;
+  if (options_.day) {
+    market_settings.trades_at = [](int64_t now_ms) {
+      return MarketFillsAt(SecondsOfDay(now_ms / 1000));
+    };
+  }
   const std::unique_ptr<MarketSide> market = MarketSide::Open(market_settings, &error);
   if (!market) return fail(kExitSetup, error);
   MarketDataServer server;
@@ -373,6 +407,8 @@ int Simulation::Run() {
   command.console_file = in_folder(kHostConsoleFile);
   // The simulator's own check has run; the host repeats it.
   command.force = options_.force;
+  const std::string cycle_record = in_folder(kCycleRecordFile);
+  command.cycle_record = cycle_record;
   const ChildSpec host_spec = launch.Spec(command);
   // The market opens before the host starts: its first quotes and quote
   // request stand at the first cycle of either target's host, however long
@@ -380,6 +416,7 @@ int Simulation::Run() {
   market->Tick(NowMs());
   if (!host.Start(host_spec, &error)) return fail(kExitSetup, error);
   const int64_t started_ms = NowMs();
+  const int64_t started_real_us = RealMicros();
   out_("vexa-simulator: host (pid " + std::to_string(host.pid()) + ") runs " +
        std::to_string(schemes.size()) + " schemes, " + std::to_string(planned_cycles) +
        " cycles each, one every " + std::to_string(period_ms) + " ms\n");
@@ -387,31 +424,73 @@ int Simulation::Run() {
     out_("  " + Display(scheme.task_name) + ": scheme " + std::to_string(scheme.scheme_id) + ", " +
          MarketName(scheme.market) + ", " + RunStrategyName(scheme.run_strategy) + "\n");
   }
+  if (speed != 1) {
+    out_("vexa-simulator: every process of the run is on one clock " + std::to_string(speed) +
+         " times as fast as real time (libfaketime); times below are the run's clock's\n");
+  }
   out_("vexa-simulator: progress every " + std::to_string(kProgressEverySeconds) +
-       " s (cycles by the clock; Ctrl-C stops the run)\n");
+       " s (cycles as the host records them; Ctrl-C stops the run)\n");
 
+  auto task_name = [&schemes](int handle) {
+    for (const SchemeInfo& scheme : schemes) {
+      if (scheme.handle == handle) return Display(scheme.task_name);
+    }
+    return "task " + std::to_string(handle);
+  };
+  CyclePace pace(period_ms);
+  int late_told = 0;
+  // A day's phases are told as they begin.
+  auto phase_now = [] { return PhaseAt(SecondsOfDay(platform::CurrentClock()->NowSeconds())); };
+  MarketPhase phase = phase_now();
+  if (options_.day) {
+    out_("vexa-simulator: a trading day until " + std::to_string(kDayClose / 3600) +
+         ":00, the market now: " + PhaseName(phase) + "\n");
+  }
   EventLogTally tally;
   RunEnd end;
   int64_t next_progress = started_ms + kProgressEverySeconds * 1000;
   for (;;) {
     if (host.Exited(&end.host_exit)) break;
+    // A day ends on the clock: a host behind its cycles does not run past it.
+    if (options_.day && SecondsOfDay(platform::CurrentClock()->NowSeconds()) >= kDayRunEnd) {
+      end.day_ended = true;
+      break;
+    }
     if (StopRequested()) {
       end.interrupted = true;
       break;
     }
     if (NowMs() - started_ms > limit_ms) {
-      end.cut_at_limit = true;
-      break;
+      pace.ReadNew(cycle_record);
+      const int64_t last_cycle_ms =
+          pace.last_start_us() > 0 ? pace.last_start_us() / 1000 : started_ms;
+      if (NowMs() - last_cycle_ms > grace_ms + period_ms) {
+        end.cut_at_limit = true;
+        break;
+      }
     }
     if (server.Ended()) {
       end.server_died = true;
       break;
     }
     server.Drain();
+    if (options_.day && phase_now() != phase) {
+      phase = phase_now();
+      char clock[16];
+      const int at = SecondsOfDay(platform::CurrentClock()->NowSeconds());
+      std::snprintf(clock, sizeof clock, "%02d:%02d:%02d", at / 3600, at / 60 % 60, at % 60);
+      out_("vexa-simulator: " + std::string(clock) + " " + PhaseName(phase) + "\n");
+    }
     market->Tick(NowMs());
     if (NowMs() >= next_progress) {
       next_progress += kProgressEverySeconds * 1000;
       tally.Update(event_log);
+      pace.ReadNew(cycle_record);
+      if (pace.late() > late_told) {
+        late_told = pace.late();
+        out_(FallingBehindLine(speed, late_told, task_name(pace.latest_late_handle()),
+                               pace.latest_late_cycle(), pace.latest_late_us()));
+      }
       const int64_t elapsed = NowMs() - started_ms;
       OrderTotals totals;
       std::string why;
@@ -420,18 +499,25 @@ int Simulation::Run() {
               ? "orders " + std::to_string(totals.single) + " (tentrusts), " +
                     std::to_string(totals.combined) + " combined (tentrustscombi)"
               : "orders unknown (" + why + ")";
-      out_(ProgressLine(elapsed, std::min<int64_t>(planned_cycles, elapsed / period_ms + 1),
-                        planned_cycles, orders, market->tally(), tally));
+      // The host's own count once it has recorded a cycle, else by the clock.
+      int recorded = 0;
+      for (const auto& entry : pace.schemes()) {
+        recorded = std::max(recorded, entry.second.last_cycle);
+      }
+      const int64_t cycle =
+          recorded > 0 ? recorded : std::min<int64_t>(planned_cycles, elapsed / period_ms + 1);
+      out_(ProgressLine(elapsed, cycle, planned_cycles, orders, market->tally(), tally));
     }
     platform::CurrentClock()->SleepMilliseconds(kLoopSliceMs);
   }
   end.ran_ms = NowMs() - started_ms;
+  const int64_t ran_real_us = RealMicros() - started_real_us;
 
   // 5. Stop what was started, the host first: its schemes need the server
   // until they have stopped.
   if (host.running()) {
     out_("vexa-simulator: stopping the host (pid " + std::to_string(host.pid()) + ")\n");
-    end.host_exit = host.Stop(kHostStopGraceMs);
+    end.host_exit = host.Stop(static_cast<int>(OnRunClock(kHostStopGraceMs)));
   }
   server.Stop();
   launch.Finish();
@@ -450,9 +536,23 @@ int Simulation::Run() {
   report.market = market->tally();
   report.outcome = OutcomeText(end, planned_ms);
   report.write_failures = WriteFailureLinesOfFile(in_folder(kHostConsoleFile));
+  pace.ReadNew(cycle_record);
+  PaceFacts pace_facts;
+  pace_facts.speed = speed;
+  pace_facts.planned_cycles = planned_cycles;
+  pace_facts.period_ms = period_ms;
+  pace_facts.clock_ms = end.ran_ms;
+  pace_facts.real_us = ran_real_us;
   for (const SchemeInfo& scheme : schemes) {
-    report.cycles[scheme.handle] = CyclesText(scheme, tally, end, planned_cycles, period_ms);
+    report.cycles[scheme.handle] = CyclesText(scheme, tally, end, planned_cycles, pace);
+    PaceFacts::Scheme paced;
+    paced.name = Display(scheme.task_name);
+    paced.started = tally.started_handles().count(scheme.handle) != 0;
+    const auto found = pace.schemes().find(scheme.handle);
+    if (found != pace.schemes().end()) paced.pace = found->second;
+    pace_facts.schemes.push_back(paced);
   }
+  report.pace = FormatPace(pace_facts);
   if (!ReadSchemeSummaries(&db, schemes, baseline, &report.schemes, &error)) {
     report.database_problem = error;
     report.schemes.clear();

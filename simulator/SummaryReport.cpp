@@ -186,6 +186,7 @@ std::string FormatSummary(const RunReport& report, const DisplayText& display) {
   }
   out += std::string("\n") + kSchemesHeading + "\n";
   for (const SchemeSummary& scheme : report.schemes) AppendScheme(report, scheme, display, &out);
+  out += report.pace;
   out += std::string("\n") + kMarketHeading + "\n";
   AppendMarket(report.market, &out);
   out += std::string("\n") + kEventLogHeading + "\n";

@@ -62,6 +62,7 @@ struct RunReport {
   EventLogTally events;
   RunFilesReport files;
   RunResourcesReport resources;
+  std::string pace;                        // the "-- Pace --" lines, or ""
 };
 
 using DisplayText = std::function<std::string(const std::string& gbk)>;

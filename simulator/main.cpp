@@ -1,15 +1,25 @@
 // vexa-simulator: rehearses a trading day on one machine (see Simulation.h
 // for what a run does and SimOptions.h for the command line).
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <string>
+#include <vector>
 
+#include "AutoSpeed.h"
+#include "FastClock.h"
+#include "RunParts.h"
 #include "SchemeCheck.h"
 #include "Simulation.h"
 #include "SimOptions.h"
 #include "ToolPaths.h"
+#include "TradingDay.h"
 #include "check/CheckReport.h"
+#include "os/RealTime.h"
+#include "os/RunFiles.h"
 #include "os/StopSignal.h"
+#include "platform/clock.h"
+#include "platform/environment.h"
 #include "report/ReportCommand.h"
 #include "shared/CommandLine.h"
 #include "text/TextEncoding.h"
@@ -24,6 +34,75 @@ void WriteOut(const std::string& text) {
 void WriteErr(const std::string& text) {
   std::fwrite(text.data(), 1, text.size(), stderr);
   std::fflush(stderr);
+}
+
+// The command line again, with the speed that was chosen in place of
+// "auto".
+std::vector<std::string> ArgumentsWithSpeed(int argc, char** argv, int speed) {
+  std::vector<std::string> arguments;
+  for (int i = 1; i < argc; ++i) {
+    arguments.push_back(argv[i]);
+    if (arguments.back() == "--speed" && i + 1 < argc) {
+      arguments.push_back(std::to_string(speed));
+      ++i;
+    }
+  }
+  return arguments;
+}
+
+// A build with AddressSanitizer (the tests' sanitized build) checks that
+// its runtime is the first library loaded; under libfaketime, which is
+// preloaded ahead of it, the simulator, the host and the server would
+// stop at once.  The order does not matter for what is checked.
+void LetTheSanitizerRunAfterLibfaketime() {
+#if defined(__SANITIZE_ADDRESS__)
+  std::string options;
+  platform::ReadEnvironmentVariable("ASAN_OPTIONS", &options);
+  platform::WriteEnvironmentVariable(
+      "ASAN_OPTIONS", (options.empty() ? "" : options + ":") + "verify_asan_link_order=0");
+#endif
+}
+
+// A run on a fast clock, or a day (whose clock starts before the opening),
+// runs again under libfaketime.  Returns an exit status when it cannot.
+int RunOnFastClock(int argc, char** argv, const sim::SimOptions& options) {
+  LetTheSanitizerRunAfterLibfaketime();
+  std::string error;
+  sim::RunParts parts;
+  if (options.target != sim::kTargetWindows &&
+      !sim::FindRunParts(options, sim::BuiltToolPaths(), &parts, &error)) {
+    WriteErr("vexa-simulator: " + error + "\n");
+    return sim::kExitSetup;
+  }
+  if (options.target == sim::kTargetWindows || parts.target == sim::RunTarget::kWindows) {
+    WriteErr(std::string("vexa-simulator: ") + sim::kNoFastClockUnderWine + "\n");
+    return sim::kExitUsage;
+  }
+  const std::string faketime = sim::FindOnPath(sim::kFaketimeProgram);
+  if (faketime.empty()) {
+    WriteErr(std::string("vexa-simulator: --speed and --day need libfaketime's '") +
+             sim::kFaketimeProgram + "' program: install the Debian package " +
+             sim::kFaketimeProgram + " (scripts/install-deps.sh does)\n");
+    return sim::kExitSetup;
+  }
+  int speed = options.speed;
+  if (speed == sim::kSpeedAuto) {
+    sim::SpeedProbe probe;
+    if (!sim::FindAutoSpeed(faketime, sim::SelfProgramPath(), options, WriteOut, &probe,
+                            &error)) {
+      WriteErr("vexa-simulator: --speed auto: " + error + "\n");
+      return sim::kExitSetup;
+    }
+    speed = probe.speed;
+  }
+  const int64_t offset =
+      options.day ? sim::DayClockOffset(platform::CurrentClock()->NowSeconds()) : 0;
+  error = sim::ExecWithVariable(
+      sim::FastClockCommand(faketime, sim::FakeTimeFormat(speed, offset), sim::SelfProgramPath(),
+                            ArgumentsWithSpeed(argc, argv, speed)),
+      sim::kFastClockVariable, std::to_string(speed));
+  WriteErr("vexa-simulator: " + error + "\n");
+  return sim::kExitSetup;
 }
 
 }  // namespace
@@ -52,6 +131,9 @@ int main(int argc, char** argv) {
         host::check::FormatCheckReport(sim::CheckedSchemesName(options.host_config), findings),
         host::kUtf8Encoding, host::TerminalEncoding()));
     return findings.empty() ? host::check::kCheckClean : host::check::kCheckFaults;
+  }
+  if ((options.speed != 1 || options.day) && std::getenv(sim::kFastClockVariable) == nullptr) {
+    return RunOnFastClock(argc, argv, options);
   }
   sim::InstallStopSignals();
   try {

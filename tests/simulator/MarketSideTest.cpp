@@ -48,8 +48,10 @@ class SimulatorMarketSide : public ::testing::Test {
 
   std::unique_ptr<sim::MarketSide> Open(std::vector<int> schemes = {102, 203, kCffexScheme, 201},
                                         std::vector<sim::PlannedRequest> planned = {},
-                                        int request_every_ms = 10000) {
+                                        int request_every_ms = 10000,
+                                        std::function<bool(std::int64_t)> trades_at = nullptr) {
     sim::MarketSettings settings;
+    settings.trades_at = trades_at;
     settings.database = path_;
     settings.instrument_list = instruments_;
     settings.scheme_ids = schemes;
@@ -280,6 +282,26 @@ TEST_F(SimulatorMarketSide, TheScheduleRunsPassesAndRequestsWhenDue) {
   };
   const Step steps[] = {{5000, 1, 1}, {5400, 1, 1}, {6000, 2, 1}, {6999, 2, 1},
                         {7100, 3, 1}, {15000, 4, 2}, {15500, 4, 2}};
+  for (const Step& step : steps) {
+    market->Tick(step.at_ms);
+    EXPECT_EQ(step.passes, market->tally().passes) << step.at_ms;
+    EXPECT_EQ(step.requests, market->tally().requests) << step.at_ms;
+  }
+}
+
+// A day's market trades only in its trading hours: outside them a Tick
+// does nothing; back in them what was due runs at once (an auction's end).
+TEST_F(SimulatorMarketSide, OutsideItsTradingHoursTheMarketStandsStill) {
+  auto trading = [](std::int64_t now_ms) { return now_ms < 6000 || now_ms >= 30000; };
+  std::unique_ptr<sim::MarketSide> market = Open({102, 203, kCffexScheme, 201}, {}, 10000, trading);
+  ASSERT_TRUE(market);
+  struct Step {
+    long long at_ms;
+    int passes;
+    int requests;
+  };
+  const Step steps[] = {{5000, 1, 1},  {6000, 1, 1},  {7100, 1, 1},  {15000, 1, 1},
+                        {29999, 1, 1}, {30000, 2, 2}, {30500, 2, 2}, {31000, 3, 2}};
   for (const Step& step : steps) {
     market->Tick(step.at_ms);
     EXPECT_EQ(step.passes, market->tally().passes) << step.at_ms;

@@ -35,6 +35,13 @@ TEST(SimulatorOptions, RefusesWhatItCannotUse) {
       {{"--target"}, false, "needs a value"},
       {{"--target", "windows", "--seconds", "10"}, true, ""},
       {{"--cycles", "3", "--period-ms", "200", "--workdir", "w"}, true, ""},
+      {{"--speed", "0"}, false, "--speed needs a whole number from 1 to 1000 or auto, not '0'"},
+      {{"--speed", "1001"}, false, "--speed needs a whole number from 1 to 1000"},
+      {{"--speed", "2.5"}, false, "--speed needs a whole number"},
+      {{"--speed"}, false, "needs a value"},
+      {{"--day", "--seconds", "10"}, false, "--day runs from the opening to the close"},
+      {{"--cycles", "5", "--day"}, false, "--day runs from the opening to the close"},
+      {{"--day", "--speed", "auto"}, true, ""},
   };
   for (const Case& test : cases) {
     sim::SimOptions options;
@@ -67,6 +74,13 @@ TEST(SimulatorOptions, DefaultsAndValues) {
   EXPECT_EQ(sim::kTargetLinux, options.target);
   ASSERT_TRUE(Parse({"--target", "windows"}, &options, &error));
   EXPECT_EQ(sim::kTargetWindows, options.target);
+  EXPECT_EQ(1, options.speed);
+  EXPECT_FALSE(options.day);
+  ASSERT_TRUE(Parse({"--speed", "24", "--day"}, &options, &error));
+  EXPECT_EQ(24, options.speed);
+  EXPECT_TRUE(options.day);
+  ASSERT_TRUE(Parse({"--speed", "auto"}, &options, &error));
+  EXPECT_EQ(sim::kSpeedAuto, options.speed);
   ASSERT_TRUE(Parse({"--help"}, &options, &error));
   EXPECT_TRUE(options.help);
 }

@@ -19,6 +19,7 @@
 #include "SummaryReport.h"
 #include "os/ChildProcess.h"
 #include "os/RunFiles.h"
+#include "platform/file_system.h"
 #include "tests/simulator/SimTestSupport.h"
 
 namespace {
@@ -31,9 +32,11 @@ struct Outcome {
 };
 
 // Runs the simulator with `args`; `on_line` may ask it to stop (SIGINT) by
-// returning true.
+// returning true.  `to_group` sends the signal to its process group, as a
+// terminal's Ctrl-C does, instead of to the simulator alone.
 template <typename OnLine>
-Outcome RunSimulator(const std::vector<std::string>& args, OnLine on_line) {
+Outcome RunSimulator(const std::vector<std::string>& args, OnLine on_line,
+                     bool to_group = false) {
   Outcome outcome;
   sim::ChildProcess simulator;
   sim::ChildSpec launch;
@@ -51,7 +54,7 @@ Outcome RunSimulator(const std::vector<std::string>& args, OnLine on_line) {
     while (simulator.ReadLine(0, &line)) {
       outcome.output += line + "\n";
       if (!interrupted && on_line(line)) {
-        ::kill(simulator.pid(), SIGINT);
+        ::kill(to_group ? -simulator.pid() : simulator.pid(), SIGINT);
         interrupted = true;
       }
     }
@@ -352,6 +355,97 @@ TEST(SimulatorRun, BadLinesAndAnOldRunFolderAreRefused) {
   outcome = RunSimulator({"--help"});
   EXPECT_EQ(0, outcome.exit_code);
   EXPECT_NE(std::string::npos, outcome.output.find("--host-config FILE"));
+}
+
+// A speed far beyond what the host keeps up with: each cycle's real cost
+// times 200 is seconds of the run's clock.  The run is not cut short: every
+// planned cycle runs, late, the run says so as it happens and in the
+// summary, and ends with status 0.
+TEST(SimulatorRun, ASpeedTheHostCannotKeepUpWithIsReportedAndTheRunStillCompletes) {
+  const std::string folder = simtest::NewTempFolder("pace") + "/run";
+  const Outcome outcome =
+      RunSimulator({"--workdir", folder, "--cycles", "12", "--speed", "200"});
+  EXPECT_EQ(0, outcome.exit_code) << outcome.output;
+  ExpectSummary(outcome.output);
+  ExpectChildrenGone(outcome.output);
+  const std::string& out = outcome.output;
+  EXPECT_NE(std::string::npos, out.find("on one clock 200 times as fast as real time")) << out;
+  EXPECT_NE(std::string::npos, out.find("The host ran for")) << out;
+  EXPECT_EQ(std::string::npos, out.find("stopped early")) << out;
+  EXPECT_EQ(std::string::npos, out.find("time limit")) << out;
+  // Said during the run, before the summary.
+  const std::size_t told = out.find("vexa-simulator: the host falls behind at x200: ");
+  ASSERT_NE(std::string::npos, told) << out;
+  EXPECT_LT(told, out.find(sim::kSummaryHeading));
+  const std::size_t pace = out.find("-- Pace --");
+  ASSERT_NE(std::string::npos, pace) << out;
+  const std::string pace_lines = out.substr(pace);
+  EXPECT_NE(std::string::npos, pace_lines.find("clock:    x200 (libfaketime), 12 cycles planned"))
+      << pace_lines;
+  EXPECT_NE(std::string::npos, pace_lines.find(": achieved x")) << pace_lines;
+  // Every scheme ran all its cycles; the late ones are counted.
+  const std::regex scheme_line(": 12 of 12 cycles ran, ([0-9]+) late");
+  int schemes = 0, late = 0;
+  for (std::sregex_iterator it(pace_lines.begin(), pace_lines.end(), scheme_line), end; it != end;
+       ++it) {
+    ++schemes;
+    late += std::atoi((*it)[1].str().c_str());
+  }
+  EXPECT_EQ(static_cast<int>(sim::ShippedSchemes().size()), schemes) << pace_lines;
+  EXPECT_GT(late, 0) << pace_lines;
+  const std::regex total(
+      "the host did not keep pace at x200: ([0-9]+) cycles started late, 0 did not run");
+  std::smatch found;
+  ASSERT_TRUE(std::regex_search(pace_lines, found, total)) << pace_lines;
+  EXPECT_EQ(late, std::atoi(found[1].str().c_str()));
+  // The host recorded its cycles on the run's clock.
+  EXPECT_TRUE(platform::FileExists(folder + "/host-cycles.txt"));
+}
+
+// On the fast clock the terminal's Ctrl-C (to the whole process group)
+// stops the run with its summary, as at real time: libfaketime's wrapper
+// leaves the signal to the simulator it runs.
+TEST(SimulatorRun, CtrlCOnTheFastClockStopsTheRunAndStillSummarises) {
+  const std::string folder = simtest::NewTempFolder("fastctrlc") + "/run";
+  const Outcome outcome = RunSimulator(
+      {"--workdir", folder, "--seconds", "3600", "--speed", "20"},
+      [](const std::string& line) { return line.find("progress every") != std::string::npos; },
+      true);
+  EXPECT_EQ(130, outcome.exit_code) << outcome.output;
+  EXPECT_NE(std::string::npos, outcome.output.find("Stopped by Ctrl-C")) << outcome.output;
+  ExpectSummary(outcome.output);
+  ExpectChildrenGone(outcome.output);
+}
+
+// --speed auto measures the host's cycles in a probe run of its own, then
+// runs at the speed it found, and the probe's folder is gone.
+TEST(SimulatorRun, SpeedAutoMeasuresTheCyclesAndRunsAtTheSpeedItFound) {
+  const std::string folder = simtest::NewTempFolder("autospeed") + "/run";
+  const Outcome outcome = RunSimulator({"--workdir", folder, "--cycles", "3", "--speed", "auto"});
+  EXPECT_EQ(0, outcome.exit_code) << outcome.output;
+  ExpectSummary(outcome.output);
+  std::smatch found;
+  const std::regex chosen("the longest cycle took [0-9.]+ ms of real time; running at x([0-9]+)");
+  ASSERT_TRUE(std::regex_search(outcome.output, found, chosen)) << outcome.output;
+  const int speed = std::atoi(found[1].str().c_str());
+  EXPECT_GE(speed, 1);
+  EXPECT_LE(speed, sim::kMaxSpeed);
+  const std::string clock =
+      speed == 1 ? std::string("real time") : "x" + std::to_string(speed) + " (libfaketime)";
+  EXPECT_NE(std::string::npos, outcome.output.find("clock:    " + clock)) << outcome.output;
+  const std::regex probe("in (/[^ \n]*vexa-speed-probe-[^/ \n]*)/run");
+  ASSERT_TRUE(std::regex_search(outcome.output, found, probe)) << outcome.output;
+  EXPECT_FALSE(sim::IsFolder(found[1].str()));
+}
+
+TEST(SimulatorRun, TheWindowsTargetRefusesTheFastClockWithTheReason) {
+  const std::string folder = simtest::NewTempFolder("winspeed") + "/run";
+  const Outcome outcome =
+      RunSimulator({"--workdir", folder, "--target", "windows", "--speed", "10"});
+  EXPECT_EQ(sim::kExitUsage, outcome.exit_code) << outcome.output;
+  EXPECT_NE(std::string::npos, outcome.output.find("libfaketime cannot speed up Wine"))
+      << outcome.output;
+  EXPECT_FALSE(platform::FileExists(folder));
 }
 
 }  // namespace

@@ -46,6 +46,8 @@ const char* HostUsage() {
          "                            services (default: [host] database, else none: they\n"
          "                            refuse every call)\n"
          "  --terminal-encoding NAME  encoding of the terminal (default: the locale's)\n"
+         "  --cycle-record FILE       append each cycle's start and end (task handle, cycle,\n"
+         "                            microseconds since 1970) to FILE (default: none)\n"
          "  -h, --help                this text\n"
          "  --version                 the program's version\n"
          "Exit status: 0 success; 1 a failure (a fault in CONFIG, a working directory\n"
@@ -86,7 +88,8 @@ bool ParseHostOptions(int argc, const char* const* argv, HostOptions* options,
       continue;
     }
     if (!cli::IsOneOf(arg, {"--workdir", "--plugin", "--cycles", "--period-ms", "--threads",
-                            "--event-log", "--database", "--terminal-encoding"})) {
+                            "--event-log", "--database", "--terminal-encoding",
+                            "--cycle-record"})) {
       *error = cli::UnknownOption(arg);
       return false;
     }
@@ -136,6 +139,8 @@ bool ParseHostOptions(int argc, const char* const* argv, HostOptions* options,
       options->database = value;
     } else if (arg == "--terminal-encoding") {
       options->terminal_encoding = value;
+    } else if (arg == "--cycle-record") {
+      options->cycle_record = value;
     } else {
       *error = "unknown option " + arg;
       return false;

@@ -11,6 +11,7 @@
 //     --database FILE           the trading database of the host's services
 //     --terminal-encoding NAME  encoding of the terminal (default: the locale's)
 //     --force                   start even when the check finds faults
+//     --cycle-record FILE       appends each cycle's start and end to FILE
 //
 // An option given on the command line replaces the configuration's value.
 #ifndef STANDINS_HOST_PROGRAM_HOSTOPTIONS_H_
@@ -39,6 +40,7 @@ struct HostOptions {
   ThreadMode threads = ThreadMode::kPerScheme;
   std::string event_log;
   std::string terminal_encoding;  // empty: from the locale
+  std::string cycle_record;       // empty: none
 };
 
 // The usage text.

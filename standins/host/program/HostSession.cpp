@@ -173,7 +173,11 @@ void HostSession::RunCycle(const StartedScheme& scheme, int cycle) {
     }
   }
   SetCallingScheme(config.scheme_id);
+  const int64_t start = cycle_record_ ? platform::CurrentClock()->NowMicros() : 0;
   int result = plugin_.run(0, 0, scheme.scheme_handle);
+  if (cycle_record_) {
+    cycle_record_->Add(config.handle, cycle, start, platform::CurrentClock()->NowMicros());
+  }
   SetCallingScheme(0);
   if (result != 0) {
     Note('2', TaskLabel(config) + ": cycle " + std::to_string(cycle) + ": Run returned " +

@@ -13,6 +13,7 @@
 #include "config/HostConfig.h"
 #include "eventlog/EventLog.h"
 #include "message/MisuseReport.h"
+#include "program/CycleRecord.h"
 #include "program/PluginLibrary.h"
 #include "service/HostServiceInterface.h"
 #include "service/ServiceRegistry.h"
@@ -37,6 +38,9 @@ class HostSession {
 
   // Called between cycles; true ends the run (e.g. after Ctrl-C).
   void SetStopCheck(std::function<bool()> stop_requested);
+
+  // Each cycle's start and end go to `record` (not owned; nullptr: none).
+  void SetCycleRecord(CycleRecord* record) { cycle_record_ = record; }
 
   // Runs the whole session.  Returns an exit status of HostExitCodes.h;
   // `error` explains kExitPlugin and kExitConfig.
@@ -77,6 +81,7 @@ class HostSession {
   PluginLibrary plugin_;
   std::vector<StartedScheme> started_;
   std::function<bool()> stop_requested_;
+  CycleRecord* cycle_record_ = nullptr;
   bool attached_ = false;
 };
 

@@ -95,6 +95,7 @@ int main(int argc, char** argv) {
   config.plugin_path = Absolute(config.plugin_path);
   config.workdir = Absolute(config.workdir);
   if (!config.database.empty()) config.database = Absolute(config.database);
+  if (!options.cycle_record.empty()) options.cycle_record = Absolute(options.cycle_record);
   if (!platform::SetCurrentDirectoryPath(config.workdir)) {
     return Fail(host::kExitConfig,
                 "cannot enter the working directory '" + config.workdir + "'");
@@ -117,6 +118,11 @@ int main(int argc, char** argv) {
   host::RegisterBuiltInServices(config, session.tasks(), session.services());
   host::InstallStopHandlers();
   session.SetStopCheck(host::StopRequested);
+  host::CycleRecord cycle_record;
+  if (!options.cycle_record.empty()) {
+    if (!cycle_record.Open(options.cycle_record, &error)) return Fail(host::kExitConfig, error);
+    session.SetCycleRecord(&cycle_record);
+  }
   int status = session.Run(&error);
   if (status == host::kExitPlugin) return Fail(status, error);
   const int lost = session.event_log()->lost_entries();

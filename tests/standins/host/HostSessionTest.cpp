@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/file_system.h"
 #include "program/BuiltInServices.h"
+#include "program/CycleRecord.h"
 #include "program/HostExitCodes.h"
 #include "program/HostSession.h"
 #include "HostTestFiles.h"
@@ -37,11 +38,13 @@ class HostSessionTest : public ::testing::Test {
 
   void TearDown() override { platform::SetCurrentDirectoryPath(previous_dir_); }
 
-  int RunSession(std::function<bool()> stop_check = nullptr) {
+  int RunSession(std::function<bool()> stop_check = nullptr,
+                 host::CycleRecord* record = nullptr) {
     host::HostSession session(config_, "UTF-8",
                               [this](const std::string& line) { terminal_ += line; });
     host::RegisterBuiltInServices(config_, session.tasks(), session.services());
     if (stop_check) session.SetStopCheck(stop_check);
+    session.SetCycleRecord(record);
     std::string error;
     int status = session.Run(&error);
     EXPECT_EQ("", error);
@@ -92,6 +95,32 @@ TEST_F(HostSessionTest, SecondSessionInOneProcessAttachesAgain) {
   EXPECT_EQ(host::kExitOk, RunSession());
   EXPECT_EQ(host::kExitOk, RunSession());
   EXPECT_EQ(2u, RunCount());
+}
+
+TEST_F(HostSessionTest, CycleRecordHasOneLinePerCycleOnTheHostsClock) {
+  config_.cycles = 3;
+  config_.period_ms = 250;
+  const int64_t start = clock_.NowMicros();
+  host::CycleRecord record;
+  std::string error;
+  ASSERT_TRUE(record.Open("cycles.txt", &error)) << error;
+  EXPECT_EQ(host::kExitOk, RunSession(nullptr, &record));
+  // The manual clock stands still during Run: each cycle starts and ends at
+  // the same instant, one period after the one before.
+  EXPECT_EQ(host::CycleRecord::Line(7, 1, start, start) +
+                host::CycleRecord::Line(7, 2, start + 250000, start + 250000) +
+                host::CycleRecord::Line(7, 3, start + 500000, start + 500000),
+            host_test::ReadFile("cycles.txt"));
+  EXPECT_EQ("7 2 " + std::to_string(start + 250000) + " " + std::to_string(start + 250000) + "\n",
+            host::CycleRecord::Line(7, 2, start + 250000, start + 250000));
+}
+
+TEST(CycleRecordTest, FolderThatDoesNotExistIsRefusedWithItsName) {
+  host::CycleRecord record;
+  std::string error;
+  EXPECT_FALSE(record.Open("/nonexistent-folder/cycles.txt", &error));
+  EXPECT_NE(std::string::npos, error.find("/nonexistent-folder/cycles.txt")) << error;
+  EXPECT_FALSE(record.is_open());
 }
 
 }  // namespace
