@@ -1,13 +1,19 @@
 // Speed of the query library on the demo day: the rewrite of a trading
-// statement, and a whole fetch of a scheme's options into a document.
+// statement, a whole fetch of a scheme's options into a document, and the
+// cancel selection of the time-out statement on a fresh day and on a day
+// that has accumulated a day's orders.
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "qrydll/DialectRewriter.h"
+#include "platform/environment.h"
+#include "qrydll/DatabaseClock.h"
 #include "qrydll/Session.h"
 #include "standins/tradingdb/CatalogueStatements.h"
 #include "tradingdb/DemoDay.h"
@@ -72,6 +78,118 @@ void BM_FetchSchemeOptions(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FetchSchemeOptions)->Unit(benchmark::kMicrosecond);
+
+// The demo day's Shenzhen ratio-modifier scheme and its combination.
+constexpr int kCancelScheme = 202;
+constexpr int kCancelMarket = 2;
+// The clock of the cancel selection: mid-afternoon, 30 s revoke interval.
+const char kCancelNow[] = "2026-12-22 14:30:00";
+constexpr int kLiveOrders = 40;
+
+// Adds `finished` filled or cancelled orders spread over the morning and
+// `kLiveOrders` reported ones of the last minute to the scheme's
+// combination, as a cycle finds them.  Every live order is past the revoke
+// interval, so each selection returns kLiveOrders rows.
+bool AddOrders(const std::string& path, int finished) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    sqlite3_close(db);
+    return false;
+  }
+  std::vector<std::string> options;
+  sqlite3_stmt* statement = nullptr;
+  bool ok = sqlite3_prepare_v2(db,
+                               "select vc_inter_code from tcl_optstkschemadetail "
+                               "where l_schema_id = ?",
+                               -1, &statement, nullptr) == SQLITE_OK;
+  if (ok) {
+    sqlite3_bind_int(statement, 1, kCancelScheme);
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+      options.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+    }
+  }
+  sqlite3_finalize(statement);
+  ok = ok && !options.empty() &&
+       sqlite3_exec(db, "begin", nullptr, nullptr, nullptr) == SQLITE_OK &&
+       sqlite3_prepare_v2(db,
+                          "insert into tentrusts (l_date, l_entrust_time, vc_inter_code, "
+                          "vc_report_code, c_market_no, l_basecombi_id, c_entrust_direction, "
+                          "en_entrust_price, l_entrust_amount, c_entrust_status, l_schema_id) "
+                          "values (20261222, ?, ?, ?, ?, ?, 'V', 0.1, 1, ?, ?)",
+                          -1, &statement, nullptr) == SQLITE_OK;
+  const char market[] = {static_cast<char>('0' + kCancelMarket), '\0'};
+  for (int i = 0; ok && i < finished + kLiveOrders; ++i) {
+    const bool live = i >= finished;
+    // Finished orders from 09:30:00 over the morning; live ones at 14:29:00.
+    const int second = live ? 14 * 3600 + 29 * 60 : 9 * 3600 + 30 * 60 + i % 7200;
+    const int hhmmss = second / 3600 * 10000 + second % 3600 / 60 * 100 + second % 60;
+    const std::string& option = options[static_cast<std::size_t>(i) % options.size()];
+    sqlite3_bind_int(statement, 1, hhmmss);
+    sqlite3_bind_text(statement, 2, option.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(statement, 3, option.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(statement, 4, market, -1, SQLITE_STATIC);
+    sqlite3_bind_int(statement, 5, tradingdb::DemoCombiId(kCancelMarket));
+    sqlite3_bind_text(statement, 6, live ? "4" : (i % 3 == 0 ? "7" : "9"), -1, SQLITE_STATIC);
+    sqlite3_bind_int(statement, 7, kCancelScheme);
+    ok = sqlite3_step(statement) == SQLITE_DONE && sqlite3_reset(statement) == SQLITE_OK;
+  }
+  sqlite3_finalize(statement);
+  ok = ok && sqlite3_exec(db, "commit", nullptr, nullptr, nullptr) == SQLITE_OK;
+  sqlite3_close(db);
+  return ok;
+}
+
+// The Shenzhen time-out statement as a cycle sends it, on a day holding
+// state.range(0) finished orders of the combination besides the live ones.
+void BM_CancelSelection(benchmark::State& state) {
+  platform::WriteEnvironmentVariable(qrydll::kNowVariable, kCancelNow);
+  tradingdb::SeedOptions options;
+  options.db_path =
+      (std::filesystem::temp_directory_path() / "vexa-qrydll-cancel-bench.db").string();
+  options.trading_day = 20261222;
+  options.user = "bench";
+  options.password = "Bench#1";
+  options.replace = true;
+  std::string summary;
+  std::unique_ptr<qrydll::Session> session;
+  if (!tradingdb::SeedDemoDay(options, &summary).ok() ||
+      !AddOrders(options.db_path, static_cast<int>(state.range(0))) ||
+      !qrydll::Session::Open(options.db_path, options.user, options.password, &session).ok()) {
+    state.SkipWithError("the day's orders could not be written");
+    std::remove(options.db_path.c_str());
+    return;
+  }
+  const std::string statement = catalogue::FillStatement(
+      catalogue::kGetSzOutTimeRecord,
+      {{"{interval}", "30"},
+       {"{combi}", std::to_string(tradingdb::DemoCombiId(kCancelMarket))},
+       {"{scheme}", std::to_string(kCancelScheme)}});
+  const std::string expected_rows = "<ROW ";
+  for (auto _ : state) {
+    std::string document;
+    qrydll::Outcome outcome = session->Fetch(statement, 0, &document);
+    if (!outcome.ok()) {
+      state.SkipWithError(outcome.message.c_str());
+      break;
+    }
+    benchmark::DoNotOptimize(document);
+  }
+  // The selection must find exactly the live orders, or it measured
+  // something else.
+  std::string document;
+  session->Fetch(statement, 0, &document);
+  int rows = 0;
+  for (std::size_t at = document.find(expected_rows); at != std::string::npos;
+       at = document.find(expected_rows, at + 1)) {
+    ++rows;
+  }
+  if (rows != kLiveOrders) state.SkipWithError("the selection did not find the live orders");
+  state.counters["orders"] = static_cast<double>(state.range(0) + kLiveOrders);
+  session.reset();
+  platform::RemoveEnvironmentVariable(qrydll::kNowVariable);
+  std::remove(options.db_path.c_str());
+}
+BENCHMARK(BM_CancelSelection)->Arg(0)->Arg(350000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,6 +1,5 @@
 #include "qrydll/CivilTime.h"
 
-#include <cstdio>
 
 namespace qrydll {
 namespace {
@@ -20,7 +19,7 @@ std::int64_t DaysFromCivil(std::int64_t y, int m, int d) {
   return era * 146097 + doe - 719468;
 }
 
-bool ReadDigits(const std::string& text, std::size_t at, std::size_t count, int* value) {
+bool ReadDigits(std::string_view text, std::size_t at, std::size_t count, int* value) {
   if (at + count > text.size()) return false;
   int result = 0;
   for (std::size_t i = at; i < at + count; ++i) {
@@ -29,6 +28,13 @@ bool ReadDigits(const std::string& text, std::size_t at, std::size_t count, int*
   }
   *value = result;
   return true;
+}
+
+void WriteDigits(int value, int width, char* at) {
+  for (int i = width - 1; i >= 0; --i) {
+    at[i] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  }
 }
 
 }  // namespace
@@ -75,14 +81,27 @@ CivilTime CivilFromSeconds(std::int64_t seconds) {
   return t;
 }
 
-std::string FormatDateValue(const CivilTime& t) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day,
-                t.hour, t.minute, t.second);
-  return text;
+std::size_t WriteDateValue(const CivilTime& t, char (&text)[kDateValueSize]) {
+  WriteDigits(t.year, 4, text);
+  text[4] = '-';
+  WriteDigits(t.month, 2, text + 5);
+  text[7] = '-';
+  WriteDigits(t.day, 2, text + 8);
+  text[10] = ' ';
+  WriteDigits(t.hour, 2, text + 11);
+  text[13] = ':';
+  WriteDigits(t.minute, 2, text + 14);
+  text[16] = ':';
+  WriteDigits(t.second, 2, text + 17);
+  return kDateValueSize;
 }
 
-bool ParseDateValue(const std::string& text, CivilTime* time) {
+std::string FormatDateValue(const CivilTime& t) {
+  char text[kDateValueSize];
+  return std::string(text, WriteDateValue(t, text));
+}
+
+bool ParseDateValue(std::string_view text, CivilTime* time) {
   if (text.size() != 10 && text.size() != 19) return false;
   CivilTime t;
   if (!ReadDigits(text, 0, 4, &t.year) || text[4] != '-' || !ReadDigits(text, 5, 2, &t.month) ||

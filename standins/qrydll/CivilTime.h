@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace qrydll {
 
@@ -28,12 +29,15 @@ bool IsValidCivilTime(const CivilTime& time);
 std::int64_t SecondsFromCivil(const CivilTime& time);
 CivilTime CivilFromSeconds(std::int64_t seconds);
 
-// "YYYY-MM-DD HH:MM:SS".
+// "YYYY-MM-DD HH:MM:SS" of a valid time (years 1 to 9999).
+constexpr std::size_t kDateValueSize = 19;
 std::string FormatDateValue(const CivilTime& time);
+// The same text in `text`, without allocating; returns kDateValueSize.
+std::size_t WriteDateValue(const CivilTime& time, char (&text)[kDateValueSize]);
 
 // Reads "YYYY-MM-DD HH:MM:SS" or "YYYY-MM-DD" (midnight).  Returns false for
 // any other text or an invalid date.
-bool ParseDateValue(const std::string& text, CivilTime* time);
+bool ParseDateValue(std::string_view text, CivilTime* time);
 
 }  // namespace qrydll
 

@@ -6,7 +6,9 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <string_view>
 
 #include "qrydll/DatabaseClock.h"
 #include "qrydll/DateFormatModel.h"
@@ -34,11 +36,13 @@ bool IsOracleNull(sqlite3_value* value) {
   return type == SQLITE_NULL || (type == SQLITE_TEXT && sqlite3_value_bytes(value) == 0);
 }
 
-std::string RawText(sqlite3_value* value) {
+// The value's text, valid until the value changes (the function returns).
+std::string_view RawText(sqlite3_value* value) {
   const unsigned char* text = sqlite3_value_text(value);
   int size = sqlite3_value_bytes(value);
-  return text ? std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(size))
-              : std::string();
+  return text ? std::string_view(reinterpret_cast<const char*>(text),
+                                 static_cast<std::size_t>(size))
+              : std::string_view();
 }
 
 // The text Oracle gives a value when it needs one.
@@ -46,7 +50,7 @@ std::string AsText(sqlite3_value* value) {
   switch (sqlite3_value_type(value)) {
     case SQLITE_INTEGER: return IntegerText(sqlite3_value_int64(value));
     case SQLITE_FLOAT: return OracleNumberText(sqlite3_value_double(value));
-    default: return RawText(value);
+    default: return std::string(RawText(value));
   }
 }
 
@@ -56,7 +60,7 @@ bool AsNumber(sqlite3_value* value, double* number) {
     *number = sqlite3_value_double(value);
     return true;
   }
-  std::string text = RawText(value);
+  std::string text(RawText(value));
   std::size_t first = text.find_first_not_of(' ');
   std::size_t last = text.find_last_not_of(' ');
   if (first == std::string::npos) return false;
@@ -76,8 +80,42 @@ bool AsNumber(sqlite3_value* value, double* number) {
   return true;
 }
 
-void ResultText(sqlite3_context* context, const std::string& text) {
+void ResultText(sqlite3_context* context, std::string_view text) {
   sqlite3_result_text(context, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+}
+
+void ResultDateValue(sqlite3_context* context, const CivilTime& time) {
+  char text[kDateValueSize];
+  ResultText(context, std::string_view(text, WriteDateValue(time, text)));
+}
+
+// A format model argument read once per statement: SQLite keeps it with
+// the statement's constant argument, so each row reuses it (and its text
+// buffer).  Checked against the argument's text, so a model is never used
+// for another text.
+struct CachedFormat {
+  DateFormat format;
+  std::string text;
+};
+
+void DeleteCachedFormat(void* cached) { delete static_cast<CachedFormat*>(cached); }
+
+CachedFormat* FormatArgument(sqlite3_context* context, sqlite3_value** argv, int argument) {
+  const std::string_view model = RawText(argv[argument]);
+  auto* cached = static_cast<CachedFormat*>(sqlite3_get_auxdata(context, argument));
+  if (cached != nullptr && cached->format.model() == model) return cached;
+  auto fresh = std::make_unique<CachedFormat>();
+  Outcome compiled = DateFormat::Compile(model, &fresh->format);
+  if (!compiled.ok()) {
+    RaiseError(context, compiled);
+    return nullptr;
+  }
+  CachedFormat* result = fresh.release();
+  // SQLite owns it from here: on failure it deletes it at once.
+  sqlite3_set_auxdata(context, argument, result, DeleteCachedFormat);
+  cached = static_cast<CachedFormat*>(sqlite3_get_auxdata(context, argument));
+  if (cached == nullptr) sqlite3_result_error_nomem(context);
+  return cached;
 }
 
 const CivilTime& StatementNow(sqlite3_context* context) {
@@ -177,25 +215,26 @@ void ToChar(sqlite3_context* context, int argc, sqlite3_value** argv) {
     return;
   }
   if (argc == 1) {
-    ResultText(context, AsText(argv[0]));
+    if (IsNumeric(argv[0])) {
+      ResultText(context, AsText(argv[0]));
+    } else {
+      ResultText(context, RawText(argv[0]));
+    }
     return;
   }
   if (IsNumeric(argv[0])) {
-    Raise(context, kNumberFormatInvalid, RawText(argv[1]));
+    Raise(context, kNumberFormatInvalid, std::string(RawText(argv[1])));
     return;
   }
   CivilTime time;
   if (!ParseDateValue(RawText(argv[0]), &time)) {
-    Raise(context, kLiteralMismatch, RawText(argv[0]));
+    Raise(context, kLiteralMismatch, std::string(RawText(argv[0])));
     return;
   }
-  std::string text;
-  Outcome formatted = FormatDate(time, RawText(argv[1]), &text);
-  if (!formatted.ok()) {
-    RaiseError(context, formatted);
-    return;
-  }
-  ResultText(context, text);
+  CachedFormat* cached = FormatArgument(context, argv, 1);
+  if (cached == nullptr) return;
+  cached->format.Format(time, &cached->text);
+  ResultText(context, cached->text);
 }
 
 void ToDate(sqlite3_context* context, int, sqlite3_value** argv) {
@@ -203,21 +242,36 @@ void ToDate(sqlite3_context* context, int, sqlite3_value** argv) {
     sqlite3_result_null(context);
     return;
   }
+  CachedFormat* cached = FormatArgument(context, argv, 1);
+  if (cached == nullptr) return;
   CivilTime time;
-  Outcome parsed = ParseDate(AsText(argv[0]), RawText(argv[1]), StatementNow(context), &time);
+  Outcome parsed =
+      IsNumeric(argv[0]) ? cached->format.Parse(AsText(argv[0]), StatementNow(context), &time)
+                         : cached->format.Parse(RawText(argv[0]), StatementNow(context), &time);
   if (!parsed.ok()) {
     RaiseError(context, parsed);
     return;
   }
-  ResultText(context, FormatDateValue(time));
+  ResultDateValue(context, time);
 }
 
 void Sysdate(sqlite3_context* context, int, sqlite3_value**) {
-  ResultText(context, FormatDateValue(StatementNow(context)));
+  ResultDateValue(context, StatementNow(context));
 }
 
 void SfInitDate(sqlite3_context* context, int, sqlite3_value**) {
   sqlite3_result_int(context, TradingDayNumber(StatementNow(context)));
+}
+
+bool EqualsIgnoringCase(std::string_view text, const char* upper) {
+  std::size_t i = 0;
+  for (; i < text.size(); ++i) {
+    if (upper[i] == '\0' ||
+        std::toupper(static_cast<unsigned char>(text[i])) != static_cast<unsigned char>(upper[i])) {
+      return false;
+    }
+  }
+  return upper[i] == '\0';
 }
 
 void DateAdd(sqlite3_context* context, int, sqlite3_value** argv) {
@@ -227,7 +281,7 @@ void DateAdd(sqlite3_context* context, int, sqlite3_value** argv) {
   }
   CivilTime time;
   if (!ParseDateValue(RawText(argv[0]), &time)) {
-    Raise(context, kLiteralMismatch, RawText(argv[0]));
+    Raise(context, kLiteralMismatch, std::string(RawText(argv[0])));
     return;
   }
   double amount = 0;
@@ -235,18 +289,17 @@ void DateAdd(sqlite3_context* context, int, sqlite3_value** argv) {
     Raise(context, kInvalidNumber, AsText(argv[1]));
     return;
   }
-  std::string unit = RawText(argv[2]);
-  for (char& c : unit) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const std::string_view unit = RawText(argv[2]);
   double unit_seconds = 0;
-  if (unit == "DAY") unit_seconds = 86400;
-  else if (unit == "HOUR") unit_seconds = 3600;
-  else if (unit == "MINUTE") unit_seconds = 60;
-  else if (unit == "SECOND") unit_seconds = 1;
+  if (EqualsIgnoringCase(unit, "DAY")) unit_seconds = 86400;
+  else if (EqualsIgnoringCase(unit, "HOUR")) unit_seconds = 3600;
+  else if (EqualsIgnoringCase(unit, "MINUTE")) unit_seconds = 60;
+  else if (EqualsIgnoringCase(unit, "SECOND")) unit_seconds = 1;
   const double seconds = amount * unit_seconds;
   // DATE values hold whole seconds; a fraction would be lost silently.
   if (unit_seconds == 0 || std::fabs(seconds) > 4e11 ||
       std::fabs(seconds - std::round(seconds)) > 1e-6) {
-    Raise(context, kIntervalInvalid, AsText(argv[1]) + " " + RawText(argv[2]));
+    Raise(context, kIntervalInvalid, AsText(argv[1]) + " " + std::string(unit));
     return;
   }
   CivilTime result =
@@ -255,7 +308,7 @@ void DateAdd(sqlite3_context* context, int, sqlite3_value** argv) {
     Raise(context, kYearOutOfRange);
     return;
   }
-  ResultText(context, FormatDateValue(result));
+  ResultDateValue(context, result);
 }
 
 struct FunctionEntry {

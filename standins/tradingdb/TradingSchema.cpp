@@ -28,6 +28,9 @@ const char kServerVersion[] = "10.2.0.1.0";
 //                       (the cancel statements select 1, 2, 3, 4 and 6)
 //   l_entrust_time      hhmmss; l_date, l_init_date, l_exercise_date yyyymmdd
 //   tradingday          'yyyy-mm-dd'; forquotetime 'hh24:mi:ss'
+// The time-out statements and the market's fills look for the live orders
+// (status 1, 2, 3, 4, 6) of a combination and market: tentrusts_live finds
+// them without reading the day's filled and cancelled ones.
 // Texts that the statements join with || are NOT NULL: SQLite's || gives
 // NULL where Oracle's treats NULL as an empty text.
 const char kTradingSchemaSql[] = R"SQL(
@@ -125,7 +128,7 @@ create table tentrusts (
   l_schema_id INTEGER not null default 0,
   vc_revoke_cause VARCHAR2(64) not null default ''
 );
-create index tentrusts_combi on tentrusts (l_basecombi_id, c_market_no);
+create index tentrusts_live on tentrusts (c_entrust_status, l_basecombi_id, c_market_no);
 create index tentrusts_batch on tentrusts (l_batch_serial_no);
 create table tentrustscombi (
   l_entrust_serial_no INTEGER primary key,

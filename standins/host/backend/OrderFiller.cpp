@@ -18,11 +18,14 @@ namespace {
 constexpr double kTolerance = 1e-9;
 constexpr int kQuoteLevels = 5;
 
+// The live statuses (kLiveStatuses), so that the live-order index finds them
+// without reading the day's finished orders.
 const char kLiveOrdersSql[] =
     "select l_entrust_serial_no, l_batch_serial_no, vc_inter_code, vc_report_code, c_market_no, "
     "l_fund_id, l_asset_id, l_basecombi_id, vc_stockholder_id, c_entrust_direction, "
     "en_entrust_price, l_entrust_amount, l_business_amount, c_entrust_status, l_schema_id "
-    "from tentrusts order by l_date, l_entrust_time, l_entrust_serial_no";
+    "from tentrusts where c_entrust_status in ('1', '2', '3', '4', '6') "
+    "order by l_date, l_entrust_time, l_entrust_serial_no";
 const char kQuoteSql[] =
     "select en_buy_price1, en_buy_price2, en_buy_price3, en_buy_price4, en_buy_price5, "
     "l_buy_amount1, l_buy_amount2, l_buy_amount3, l_buy_amount4, l_buy_amount5, "

@@ -157,6 +157,43 @@ TEST_F(QrydllFetch, OracleFunctionsAnswerAsOracleDoes) {
   for (const Case& c : cases) EXPECT_EQ(Value(c.expression), c.value) << c.expression;
 }
 
+// Oracle's 12-hour clock writes noon and midnight as 12, never 00.
+TEST_F(QrydllFetch, TwelveHourClockWritesTwelveAtNoonAndMidnight) {
+  struct Case {
+    const char* time;
+    const char* hh;
+    const char* hh24;
+  };
+  const Case cases[] = {
+      {"000000", "12", "00"}, {"005959", "12", "00"}, {"010000", "01", "01"},
+      {"115959", "11", "11"}, {"120000", "12", "12"}, {"123000", "12", "12"},
+      {"130000", "01", "13"}, {"235959", "11", "23"},
+  };
+  for (const Case& c : cases) {
+    const std::string date = std::string("to_date('") + c.time + "', 'hh24miss')";
+    EXPECT_EQ(Value("to_char(" + date + ", 'hh')"), c.hh) << c.time;
+    EXPECT_EQ(Value("to_char(" + date + ", 'HH12')"), c.hh) << c.time;
+    EXPECT_EQ(Value("to_char(" + date + ", 'hh24')"), c.hh24) << c.time;
+  }
+}
+
+// A statement reads each constant model once; a model that changes from row
+// to row is read for each row.
+TEST_F(QrydllFetch, DateModelsFollowTheirRows) {
+  ScopedVariable now("VEXA_QRYDLL_NOW", "2026-12-22 10:30:00");
+  db_.Run(
+      "create table models (k INTEGER, m VARCHAR2(20), t VARCHAR2(20));"
+      "insert into models values (1, 'hh24miss', '093000'), (2, 'hh24:mi', '10:15'),"
+      " (3, 'hh24miss', '120001'), (4, 'yyyymmdd', '20261231');");
+  EXPECT_EQ(FetchRows(context_,
+                      "select to_char(to_date(t, m), 'yyyy-mm-dd hh24:mi:ss'), "
+                      "to_char(to_date(t, m), m) from models order by k"),
+            (Rows{{"2026-12-01 09:30:00", "093000"},
+                  {"2026-12-01 10:15:00", "10:15"},
+                  {"2026-12-01 12:00:01", "120001"},
+                  {"2026-12-31 00:00:00", "20261231"}}));
+}
+
 TEST_F(QrydllFetch, FunctionErrorsAreOracleErrors) {
   ScopedVariable now("VEXA_QRYDLL_NOW", "2026-12-22 10:30:00");
   struct Case {
