@@ -11,14 +11,19 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 seconds="${1:-15}"
 build_dir="${VEXA_FUZZ_BUILD_DIR:-build-fuzz}"
-corpus_root=tests/strategyplugins/public
-
-# Each target and the subsystem whose fuzz/corpus it starts from.
+# Each target and the folder under tests/ of the corpus it starts from.
 targets=(
-  "packer_unpack_fuzzer service"
-  "recordset_xml_fuzzer recordset"
-  "commparam_document_fuzzer commparam"
-  "config_document_fuzzer config"
+  "packer_unpack_fuzzer strategyplugins/public/service/fuzz/corpus"
+  "recordset_xml_fuzzer strategyplugins/public/recordset/fuzz/corpus"
+  "commparam_document_fuzzer strategyplugins/public/commparam/fuzz/corpus"
+  "config_document_fuzzer strategyplugins/public/config/fuzz/corpus"
+  "quote_reply_fuzzer strategyplugins/public/marketdata/fuzz/corpus"
+  "params_text_fuzzer strategyplugins/marketmaker/params/fuzz/corpus"
+  "entrust_result_fuzzer strategyplugins/marketmaker/process/fuzz/corpus"
+  "wtux_client_fuzzer standins/wtuxws32/fuzz/corpus"
+  "mdserver_stream_fuzzer standins/mdserver/fuzz/corpus"
+  "instrument_list_fuzzer standins/mdserver/fuzz/instrument_corpus"
+  "host_inputs_fuzzer standins/host/fuzz/corpus"
 )
 
 cmake -S tests/fuzz -B "$build_dir" -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
@@ -29,10 +34,10 @@ mkdir -p "$findings"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 for entry in "${targets[@]}"; do
-  read -r target subsystem <<<"$entry"
+  read -r target corpus <<<"$entry"
   echo "== $target (${seconds}s) =="
   mkdir "$work/$target"
-  cp -r "$corpus_root/$subsystem/fuzz/corpus/." "$work/$target/"
+  cp -r "tests/$corpus/." "$work/$target/"
   # The parsers run on the host's threads: a stack of 1 MiB, the Windows
   # default for a thread, lets a short run find recursion that would
   # exhaust one.
