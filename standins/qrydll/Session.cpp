@@ -16,6 +16,9 @@ namespace qrydll {
 namespace {
 
 constexpr int kBusyTimeoutMs = 2000;
+// The bound of a connection's page cache: a day's database grows far past
+// it, and the connection's memory with it no further.
+const char kPageCacheSql[] = "PRAGMA cache_size = -2048";  // KiB
 constexpr std::size_t kLongestStatement = 16u << 20;
 const char kBlockSavepoint[] = "vexa_block";
 
@@ -103,6 +106,7 @@ Outcome Session::OpenDatabase(const std::string* password) {
   sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
   // Oracle's LIKE tells capitals from small letters.
   sqlite3_exec(db, "PRAGMA case_sensitive_like = ON", nullptr, nullptr, nullptr);
+  sqlite3_exec(db, kPageCacheSql, nullptr, nullptr, nullptr);
   Outcome outcome;
   if (password != nullptr) {
     outcome = VerifyAccount(db, user_, *password, &password_hash_);

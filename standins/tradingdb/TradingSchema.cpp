@@ -30,7 +30,8 @@ const char kServerVersion[] = "10.2.0.1.0";
 //   tradingday          'yyyy-mm-dd'; forquotetime 'hh24:mi:ss'
 // The time-out statements and the market's fills look for the live orders
 // (status 1, 2, 3, 4, 6) of a combination and market: tentrusts_live finds
-// them without reading the day's filled and cancelled ones.
+// them without reading the day's filled and cancelled ones; the report
+// serial numbers, which each order takes the next of, have an index each.
 // Texts that the statements join with || are NOT NULL: SQLite's || gives
 // NULL where Oracle's treats NULL as an empty text.
 const char kTradingSchemaSql[] = R"SQL(
@@ -130,6 +131,7 @@ create table tentrusts (
 );
 create index tentrusts_live on tentrusts (c_entrust_status, l_basecombi_id, c_market_no);
 create index tentrusts_batch on tentrusts (l_batch_serial_no);
+create index tentrusts_report on tentrusts (l_report_serial_no);
 create table tentrustscombi (
   l_entrust_serial_no INTEGER primary key,
   l_report_serial_no INTEGER not null default 0,
@@ -148,6 +150,7 @@ create table tentrustscombi (
   l_sale_amount INTEGER not null,
   c_entrust_status CHAR(1) not null
 );
+create index tentrustscombi_report on tentrustscombi (l_report_serial_no, c_market_no);
 create table tunitstock (
   l_basecombi_id INTEGER not null,
   vc_inter_code VARCHAR2(32) not null,

@@ -1,7 +1,8 @@
 // The trading schema's indexes serve the statements that run every cycle:
 // SQLite's plan for each time-out statement, as the query library rewrites
-// it, reaches the orders through the live-order index, never by reading
-// the whole day's orders.
+// it, reaches the orders through the live-order index, and the order
+// numbers the host's services take come from indexes, never by reading the
+// whole day's orders.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -60,6 +61,31 @@ TEST_F(TradingDbIndex, TimeOutStatementsFindOrdersThroughTheLiveOrderIndex) {
               std::string::npos)
         << plan;
     EXPECT_EQ(plan.find("SCAN t"), std::string::npos) << plan;
+  }
+}
+
+// Each order the host's order service books takes the next serial, batch
+// and report numbers: the largest so far of each comes from an index, not
+// from reading the day's orders.
+TEST_F(TradingDbIndex, LargestOrderNumbersComeFromIndexes) {
+  struct Case {
+    const char* sql;
+    const char* plan;
+  };
+  const Case cases[] = {
+      {"select max(l_entrust_serial_no) from tentrusts", "SEARCH tentrusts"},
+      {"select max(l_batch_serial_no) from tentrusts", "SEARCH tentrusts USING COVERING INDEX tentrusts_batch"},
+      {"select max(l_report_serial_no) from tentrusts", "SEARCH tentrusts USING COVERING INDEX tentrusts_report"},
+      {"select max(l_report_serial_no) from tentrustscombi",
+       "SEARCH tentrustscombi USING COVERING INDEX tentrustscombi_report"},
+      {"select l_entrust_serial_no from tentrustscombi where l_report_serial_no = 7 and "
+       "c_market_no = '2'",
+       "INDEX tentrustscombi_report (l_report_serial_no=? AND c_market_no=?)"},
+  };
+  for (const Case& c : cases) {
+    const std::string plan = QueryPlan(db_, c.sql);
+    EXPECT_NE(plan.find(c.plan), std::string::npos) << c.sql << "\n" << plan;
+    EXPECT_EQ(plan.find("SCAN"), std::string::npos) << c.sql << "\n" << plan;
   }
 }
 
