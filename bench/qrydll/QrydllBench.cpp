@@ -139,24 +139,49 @@ bool AddOrders(const std::string& path, int finished) {
   return ok;
 }
 
+// A demo day for the cancel selection with `finished` orders besides the
+// live ones, removed at the end, and the clock fixed mid-afternoon.
+class OrderDay {
+ public:
+  explicit OrderDay(int finished) {
+    platform::WriteEnvironmentVariable(qrydll::kNowVariable, kCancelNow);
+    options_.db_path =
+        (std::filesystem::temp_directory_path() / "vexa-qrydll-cancel-bench.db").string();
+    options_.trading_day = 20261222;
+    options_.user = "bench";
+    options_.password = "Bench#1";
+    options_.replace = true;
+    std::string summary;
+    ok_ = tradingdb::SeedDemoDay(options_, &summary).ok() &&
+          AddOrders(options_.db_path, finished) &&
+          qrydll::Session::Open(options_.db_path, options_.user, options_.password, &session_)
+              .ok();
+  }
+  ~OrderDay() {
+    session_.reset();
+    platform::RemoveEnvironmentVariable(qrydll::kNowVariable);
+    std::remove(options_.db_path.c_str());
+  }
+  bool ok() const { return ok_; }
+  qrydll::Session& session() { return *session_; }
+  double FileMiB() const {
+    std::error_code error;
+    return static_cast<double>(std::filesystem::file_size(options_.db_path, error)) /
+           (1024.0 * 1024.0);
+  }
+
+ private:
+  tradingdb::SeedOptions options_;
+  std::unique_ptr<qrydll::Session> session_;
+  bool ok_ = false;
+};
+
 // The Shenzhen time-out statement as a cycle sends it, on a day holding
 // state.range(0) finished orders of the combination besides the live ones.
 void BM_CancelSelection(benchmark::State& state) {
-  platform::WriteEnvironmentVariable(qrydll::kNowVariable, kCancelNow);
-  tradingdb::SeedOptions options;
-  options.db_path =
-      (std::filesystem::temp_directory_path() / "vexa-qrydll-cancel-bench.db").string();
-  options.trading_day = 20261222;
-  options.user = "bench";
-  options.password = "Bench#1";
-  options.replace = true;
-  std::string summary;
-  std::unique_ptr<qrydll::Session> session;
-  if (!tradingdb::SeedDemoDay(options, &summary).ok() ||
-      !AddOrders(options.db_path, static_cast<int>(state.range(0))) ||
-      !qrydll::Session::Open(options.db_path, options.user, options.password, &session).ok()) {
+  OrderDay day(static_cast<int>(state.range(0)));
+  if (!day.ok()) {
     state.SkipWithError("the day's orders could not be written");
-    std::remove(options.db_path.c_str());
     return;
   }
   const std::string statement = catalogue::FillStatement(
@@ -164,10 +189,9 @@ void BM_CancelSelection(benchmark::State& state) {
       {{"{interval}", "30"},
        {"{combi}", std::to_string(tradingdb::DemoCombiId(kCancelMarket))},
        {"{scheme}", std::to_string(kCancelScheme)}});
-  const std::string expected_rows = "<ROW ";
   for (auto _ : state) {
     std::string document;
-    qrydll::Outcome outcome = session->Fetch(statement, 0, &document);
+    qrydll::Outcome outcome = day.session().Fetch(statement, 0, &document);
     if (!outcome.ok()) {
       state.SkipWithError(outcome.message.c_str());
       break;
@@ -177,19 +201,42 @@ void BM_CancelSelection(benchmark::State& state) {
   // The selection must find exactly the live orders, or it measured
   // something else.
   std::string document;
-  session->Fetch(statement, 0, &document);
+  day.session().Fetch(statement, 0, &document);
   int rows = 0;
-  for (std::size_t at = document.find(expected_rows); at != std::string::npos;
-       at = document.find(expected_rows, at + 1)) {
+  for (std::size_t at = document.find("<ROW "); at != std::string::npos;
+       at = document.find("<ROW ", at + 1)) {
     ++rows;
   }
   if (rows != kLiveOrders) state.SkipWithError("the selection did not find the live orders");
   state.counters["orders"] = static_cast<double>(state.range(0) + kLiveOrders);
-  session.reset();
-  platform::RemoveEnvironmentVariable(qrydll::kNowVariable);
-  std::remove(options.db_path.c_str());
 }
 BENCHMARK(BM_CancelSelection)->Arg(0)->Arg(350000)->Unit(benchmark::kMicrosecond);
+
+// The memory SQLite holds in the process for the connection after a
+// statement that reads every order of the day (the worst a statement can
+// do to the page cache), next to the size of the database file: the cache
+// stops at its bound however large the day grows.
+void BM_DayScanMemory(benchmark::State& state) {
+  OrderDay day(static_cast<int>(state.range(0)));
+  if (!day.ok()) {
+    state.SkipWithError("the day's orders could not be written");
+    return;
+  }
+  const std::string statement =
+      "select count(*) from tentrusts t where t.l_entrust_amount > 0";
+  for (auto _ : state) {
+    std::string document;
+    qrydll::Outcome outcome = day.session().Fetch(statement, 0, &document);
+    if (!outcome.ok()) {
+      state.SkipWithError(outcome.message.c_str());
+      break;
+    }
+    benchmark::DoNotOptimize(document);
+  }
+  state.counters["sqlite_KiB"] = static_cast<double>(sqlite3_memory_used()) / 1024.0;
+  state.counters["file_MiB"] = day.FileMiB();
+}
+BENCHMARK(BM_DayScanMemory)->Arg(0)->Arg(350000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
