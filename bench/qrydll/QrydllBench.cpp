@@ -20,11 +20,20 @@
 
 namespace {
 
-// A seeded demo day in the temporary folder, removed at the end.
+// Adds the orders of a day to the demo day's file (below).
+bool AddOrders(const std::string& path, int finished);
+// The clock of the cancel selection: mid-afternoon, 30 s revoke interval.
+const char kCancelNow[] = "2026-12-22 14:30:00";
+
+// A seeded demo day in the temporary folder, removed at the end.  Given a
+// number of finished orders, the day also holds them and the live orders
+// of the cancel selection (AddOrders), and the clock stands at kCancelNow.
 class DemoDatabase {
  public:
-  DemoDatabase()
-      : path_((std::filesystem::temp_directory_path() / "vexa-qrydll-bench.db").string()) {
+  explicit DemoDatabase(int finished_orders = -1)
+      : path_((std::filesystem::temp_directory_path() / "vexa-qrydll-bench.db").string()),
+        with_orders_(finished_orders >= 0) {
+    if (with_orders_) platform::WriteEnvironmentVariable(qrydll::kNowVariable, kCancelNow);
     tradingdb::SeedOptions options;
     options.db_path = path_;
     options.trading_day = 20261222;
@@ -33,20 +42,41 @@ class DemoDatabase {
     options.replace = true;
     std::string summary;
     ok_ = tradingdb::SeedDemoDay(options, &summary).ok() &&
+          (!with_orders_ || AddOrders(path_, finished_orders)) &&
           qrydll::Session::Open(path_, options.user, options.password, &session_).ok();
   }
   ~DemoDatabase() {
     session_.reset();
+    if (with_orders_) platform::RemoveEnvironmentVariable(qrydll::kNowVariable);
     std::remove(path_.c_str());
   }
   bool ok() const { return ok_; }
   qrydll::Session& session() { return *session_; }
+  double FileMiB() const {
+    std::error_code error;
+    return static_cast<double>(std::filesystem::file_size(path_, error)) / (1024.0 * 1024.0);
+  }
 
  private:
   std::string path_;
+  bool with_orders_;
   std::unique_ptr<qrydll::Session> session_;
   bool ok_ = false;
 };
+
+// Fetches `statement` once per iteration; a failure ends the benchmark.
+void FetchEachIteration(benchmark::State& state, qrydll::Session* session,
+                        const std::string& statement) {
+  for (auto _ : state) {
+    std::string document;
+    qrydll::Outcome outcome = session->Fetch(statement, 0, &document);
+    if (!outcome.ok()) {
+      state.SkipWithError(outcome.message.c_str());
+      break;
+    }
+    benchmark::DoNotOptimize(document);
+  }
+}
 
 void BM_RewriteTimeOutStatement(benchmark::State& state) {
   const std::string statement = catalogue::FillStatement(
@@ -67,23 +97,13 @@ void BM_FetchSchemeOptions(benchmark::State& state) {
   }
   const std::string statement =
       catalogue::FillStatement(catalogue::kGetOptionInfo, {{"{scheme}", "102"}});
-  for (auto _ : state) {
-    std::string document;
-    qrydll::Outcome outcome = db.session().Fetch(statement, 0, &document);
-    if (!outcome.ok()) {
-      state.SkipWithError(outcome.message.c_str());
-      break;
-    }
-    benchmark::DoNotOptimize(document);
-  }
+  FetchEachIteration(state, &db.session(), statement);
 }
 BENCHMARK(BM_FetchSchemeOptions)->Unit(benchmark::kMicrosecond);
 
 // The demo day's Shenzhen ratio-modifier scheme and its combination.
 constexpr int kCancelScheme = 202;
 constexpr int kCancelMarket = 2;
-// The clock of the cancel selection: mid-afternoon, 30 s revoke interval.
-const char kCancelNow[] = "2026-12-22 14:30:00";
 constexpr int kLiveOrders = 40;
 
 // Adds `finished` filled or cancelled orders spread over the morning and
@@ -139,47 +159,10 @@ bool AddOrders(const std::string& path, int finished) {
   return ok;
 }
 
-// A demo day for the cancel selection with `finished` orders besides the
-// live ones, removed at the end, and the clock fixed mid-afternoon.
-class OrderDay {
- public:
-  explicit OrderDay(int finished) {
-    platform::WriteEnvironmentVariable(qrydll::kNowVariable, kCancelNow);
-    options_.db_path =
-        (std::filesystem::temp_directory_path() / "vexa-qrydll-cancel-bench.db").string();
-    options_.trading_day = 20261222;
-    options_.user = "bench";
-    options_.password = "Bench#1";
-    options_.replace = true;
-    std::string summary;
-    ok_ = tradingdb::SeedDemoDay(options_, &summary).ok() &&
-          AddOrders(options_.db_path, finished) &&
-          qrydll::Session::Open(options_.db_path, options_.user, options_.password, &session_)
-              .ok();
-  }
-  ~OrderDay() {
-    session_.reset();
-    platform::RemoveEnvironmentVariable(qrydll::kNowVariable);
-    std::remove(options_.db_path.c_str());
-  }
-  bool ok() const { return ok_; }
-  qrydll::Session& session() { return *session_; }
-  double FileMiB() const {
-    std::error_code error;
-    return static_cast<double>(std::filesystem::file_size(options_.db_path, error)) /
-           (1024.0 * 1024.0);
-  }
-
- private:
-  tradingdb::SeedOptions options_;
-  std::unique_ptr<qrydll::Session> session_;
-  bool ok_ = false;
-};
-
 // The Shenzhen time-out statement as a cycle sends it, on a day holding
 // state.range(0) finished orders of the combination besides the live ones.
 void BM_CancelSelection(benchmark::State& state) {
-  OrderDay day(static_cast<int>(state.range(0)));
+  DemoDatabase day(static_cast<int>(state.range(0)));
   if (!day.ok()) {
     state.SkipWithError("the day's orders could not be written");
     return;
@@ -189,15 +172,7 @@ void BM_CancelSelection(benchmark::State& state) {
       {{"{interval}", "30"},
        {"{combi}", std::to_string(tradingdb::DemoCombiId(kCancelMarket))},
        {"{scheme}", std::to_string(kCancelScheme)}});
-  for (auto _ : state) {
-    std::string document;
-    qrydll::Outcome outcome = day.session().Fetch(statement, 0, &document);
-    if (!outcome.ok()) {
-      state.SkipWithError(outcome.message.c_str());
-      break;
-    }
-    benchmark::DoNotOptimize(document);
-  }
+  FetchEachIteration(state, &day.session(), statement);
   // The selection must find exactly the live orders, or it measured
   // something else.
   std::string document;
@@ -217,22 +192,14 @@ BENCHMARK(BM_CancelSelection)->Arg(0)->Arg(350000)->Unit(benchmark::kMicrosecond
 // do to the page cache), next to the size of the database file: the cache
 // stops at its bound however large the day grows.
 void BM_DayScanMemory(benchmark::State& state) {
-  OrderDay day(static_cast<int>(state.range(0)));
+  DemoDatabase day(static_cast<int>(state.range(0)));
   if (!day.ok()) {
     state.SkipWithError("the day's orders could not be written");
     return;
   }
   const std::string statement =
       "select count(*) from tentrusts t where t.l_entrust_amount > 0";
-  for (auto _ : state) {
-    std::string document;
-    qrydll::Outcome outcome = day.session().Fetch(statement, 0, &document);
-    if (!outcome.ok()) {
-      state.SkipWithError(outcome.message.c_str());
-      break;
-    }
-    benchmark::DoNotOptimize(document);
-  }
+  FetchEachIteration(state, &day.session(), statement);
   state.counters["sqlite_KiB"] = static_cast<double>(sqlite3_memory_used()) / 1024.0;
   state.counters["file_MiB"] = day.FileMiB();
 }
