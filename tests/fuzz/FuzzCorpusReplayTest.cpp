@@ -1,15 +1,15 @@
 // Runs a fuzz target over its checked-in corpus and over a bounded set of
 // inputs derived from it, in the normal test run.  Built once per target
 // (vexa_add_fuzz_replay_test), which names the suite, the corpus folder,
-// the seed of the derived inputs and how many inputs the corpus holds at
-// least.
+// the seed of the derived inputs, how many are derived from each input and
+// how many inputs the corpus holds at least.
 #include <gtest/gtest.h>
 
 #include "FuzzCorpusReplay.h"
 
 namespace {
 
-constexpr int kMutationsPerInput = 2000;
+constexpr int kMutationsPerInput = FUZZ_REPLAY_MUTATIONS;
 
 TEST(FUZZ_REPLAY_SUITE, EveryCorpusInputAndItsMutationsPass) {
   const fuzzreplay::ReplayCount count =
