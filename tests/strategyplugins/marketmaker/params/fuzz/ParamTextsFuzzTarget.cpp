@@ -4,7 +4,9 @@
 //      then read as text, integer and number;
 //   1: the task's start text (ParseStartText);
 //   2: BasicParam and the strategy texts of the parameter packet
-//      (ParseBasicParams).
+//      (ParseBasicParams);
+//   3: the range check of a scheme's integers (FindParamRangeFault) over a
+//      start text, a BasicParam and a price modifier text, one per line.
 // Any text gives a result without a crash or a sanitizer report.
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +15,7 @@
 #include "common/ResultCodes.h"
 #include "log/Logging.h"
 #include "params/BasicParamParser.h"
+#include "params/ParamRangeCheck.h"
 #include "params/ParamTextReader.h"
 #include "params/StartTextParser.h"
 
@@ -66,6 +69,25 @@ void ReadBasicParams(const std::string& text) {
   Check(param.szPriceModifyParam == text);
 }
 
+// A fault names a field and a number outside the field's range.
+void CheckRanges(const std::string& text) {
+  const std::size_t first = text.find('\n');
+  const std::size_t second = first == std::string::npos ? first : text.find('\n', first + 1);
+  const std::string start = text.substr(0, first);
+  SchemeParamTexts texts;
+  texts.startText = start.c_str();
+  if (first != std::string::npos) texts.basicParam = text.substr(first + 1, second - first - 1);
+  texts.strategyName = kPriceModifyName;
+  if (second != std::string::npos) texts.strategyText = text.substr(second + 1);
+  for (const char* market : {"1", "2", "7"}) {
+    ParamRangeFault fault;
+    if (FindParamRangeFault(texts, market, &fault)) {
+      Check(!fault.name.empty() && !fault.source.empty());
+      Check(fault.range.minimum <= fault.range.maximum);
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -75,10 +97,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The texts reach the plug-in NUL-terminated: a NUL inside ends them.
   const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
   const std::string terminated(text.c_str());
-  switch (data[0] % 3) {
+  switch (data[0] % 4) {
     case 0: ReadTaggedText(terminated); break;
     case 1: ReadStartText(terminated); break;
-    default: ReadBasicParams(terminated); break;
+    case 2: ReadBasicParams(terminated); break;
+    default: CheckRanges(terminated); break;
   }
   return 0;
 }
