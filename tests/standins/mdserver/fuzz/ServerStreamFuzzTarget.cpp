@@ -89,5 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(probe.Authenticate(kPassword) == 0);
   std::string reply;
   Check(probe.Call("NO_SUCH_SERVICE", "x", &reply) >= 0);
+  // Each input ends when the server is done with its connections, so that
+  // the leak check after it sees no connection half served.
+  SendAndDrain(&probe, std::string());
   return 0;
 }
