@@ -1,6 +1,6 @@
 #include "SchemeCheck.h"
 
-#include "ShippedSchemes.h"
+#include "RiskLimitSchemes.h"
 #include "config/HostConfig.h"
 
 namespace sim {
@@ -17,14 +17,15 @@ std::vector<host::check::Finding> CheckConfig(bool loaded, const host::ConfigErr
 
 }  // namespace
 
-std::vector<host::check::Finding> CheckRunSchemes(const std::string& host_config) {
+std::vector<host::check::Finding> CheckRunSchemes(const std::string& host_config,
+                                                  bool risk_limits) {
   host::HostConfig config;
   host::ConfigError error;
   if (!host_config.empty()) {
     return CheckConfig(host::LoadHostConfig(host_config, &config, &error), error, &config);
   }
   std::vector<host::check::Finding> findings;
-  for (const ShippedScheme& scheme : ShippedSchemes()) {
+  for (const ShippedScheme& scheme : RunSchemes(risk_limits)) {
     const std::string name = kShippedFolder + scheme.file_name;
     const std::vector<host::check::Finding> found =
         CheckConfig(host::ParseHostConfig(scheme.text, name, &config, &error), error, &config);

@@ -39,13 +39,18 @@ const char kSimUsage[] =
     "                     exit 0 when clean, 1 when a fault was found\n"
     "  --force            run even when that check finds faults (by default a\n"
     "                     run does not start then)\n"
+    "  --risk-limits      the shipped schemes with risk limits on (net position of\n"
+    "                     at most 30 contracts per option from the day's start,\n"
+    "                     inventory skew, kill switch; docs/risk-limits.md)\n"
     "  -h, --help         this text\n"
     "  --version          the program's version\n"
     "Ctrl-C stops the run; the summary is printed all the same.\n"
     "Exit status: 0 the run completed; 1 it could not be set up, or the check\n"
     "found a fault; 2 a usage error; 3 the run did not complete; 130 Ctrl-C.\n"
     "       vexa-simulator report RUNFOLDER [--obligations FILE]\n"
-    "makes a run folder's report.html and journal files again (--help for more).\n";
+    "makes a run folder's report.html and journal files again (--help for more).\n"
+    "       vexa-simulator compare FOLDER_WITHOUT FOLDER_WITH\n"
+    "puts a run without and a run with --risk-limits side by side (--help for more).\n";
 
 const char kTargetLinux[] = "linux";
 const char kTargetWindows[] = "windows";
@@ -82,6 +87,10 @@ bool ParseSimOptions(int argc, const char* const* argv, SimOptions* options, std
     }
     if (option == "--check" || option == "--force") {
       (option == "--check" ? parsed.check_only : parsed.force) = true;
+      continue;
+    }
+    if (option == "--risk-limits") {
+      parsed.risk_limits = true;
       continue;
     }
     if (!cli::IsOneOf(option, {"--seconds", "--cycles", "--period-ms", "--workdir",
@@ -152,6 +161,11 @@ bool ParseSimOptions(int argc, const char* const* argv, SimOptions* options, std
   }
   if (parsed.day && (has_seconds || has_cycles)) {
     *error = "--day runs from the opening to the close: give no --seconds or --cycles";
+    return false;
+  }
+  if (parsed.risk_limits && !parsed.host_config.empty()) {
+    *error = "--risk-limits applies to the shipped schemes; set the limits of a --host-config "
+             "in its schemes' parameter texts";
     return false;
   }
   *options = parsed;

@@ -2,7 +2,7 @@
 //
 //   vexa-simulator [--seconds N | --cycles N] [--period-ms N]
 //                  [--workdir DIR] [--host-config FILE] [--database FILE]
-//                  [--plugin FILE] [--force]
+//                  [--plugin FILE] [--force] [--risk-limits]
 //                  [--speed N|auto] [--day]
 //   vexa-simulator --check [--host-config FILE]
 //   vexa-simulator -h | --help | --version
@@ -28,6 +28,7 @@ struct SimOptions {
   bool version = false;
   bool check_only = false;     // --check: check the run's schemes and stop
   bool force = false;  // run even when the check finds faults
+  bool risk_limits = false;  // --risk-limits: the shipped schemes with risk limits on
   int seconds = kDefaultSeconds;  // used when cycles is 0
   int cycles = 0;                 // per scheme; 0: run for `seconds`
   int period_ms = kDefaultPeriodMs;

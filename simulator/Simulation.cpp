@@ -24,7 +24,7 @@
 #include "RunSummary.h"
 #include "SchemeCheck.h"
 #include "SchemeInfo.h"
-#include "ShippedSchemes.h"
+#include "RiskLimitSchemes.h"
 #include "SqliteFile.h"
 #include "SummaryReport.h"
 #include "TradingDay.h"
@@ -81,10 +81,10 @@ std::string Display(const std::string& gbk) {
 std::string AsStored(const std::string& gbk) { return gbk; }
 
 // The run's schemes from the shipped files, as the host will read them.
-bool ShippedHostConfig(const HostRunSettings& settings, std::string* text,
+bool ShippedHostConfig(const HostRunSettings& settings, bool risk_limits, std::string* text,
                        host::HostConfig* config, std::string* error) {
   std::vector<std::string> schemes;
-  for (const ShippedScheme& scheme : ShippedSchemes()) schemes.push_back(scheme.text);
+  for (const ShippedScheme& scheme : RunSchemes(risk_limits)) schemes.push_back(scheme.text);
   *text = HostRunConfigText(settings, schemes);
   host::ConfigError config_error;
   if (!host::ParseHostConfig(*text, platform::JoinPath(settings.workdir, kHostConfigFile), config,
@@ -242,7 +242,7 @@ int Simulation::Run() {
   };
 
   // The schemes' check first: nothing is created when it finds a fault.
-  const std::vector<host::check::Finding> findings = CheckRunSchemes(options_.host_config);
+  const std::vector<host::check::Finding> findings = CheckRunSchemes(options_.host_config, options_.risk_limits);
   if (!findings.empty()) {
     err_(host::check::FormatCheckReport(CheckedSchemesName(options_.host_config), findings));
     if (!options_.force) {
@@ -317,7 +317,7 @@ int Simulation::Run() {
     host_settings.cycles = planned_cycles;
     std::string text;
     host_config_path = in_folder(kHostConfigFile);
-    if (!ShippedHostConfig(host_settings, &text, &run_config, &error) ||
+    if (!ShippedHostConfig(host_settings, options_.risk_limits, &text, &run_config, &error) ||
         !WritePrivateFile(host_config_path, text, &error)) {
       return fail(kExitSetup, error);
     }
@@ -565,6 +565,7 @@ int Simulation::Run() {
   report.files = FilesOfRun(folder, host_config_path);
   report.files.user_host_config = user_config_path;
   report.resources.host_peak_rss_kib = host.peak_resident_kib();
+  if (options_.risk_limits) report.position_limit = kShippedPositionLimit;
   // The report of the obligations, and the summary kept in the folder as
   // printed (in GBK, as every file of the run).
   std::string obligations_shown, obligations_stored;

@@ -72,7 +72,28 @@ void AppendOrders(const SchemeSummary& summary, std::string* out) {
           "; combined two-sided orders " + std::to_string(orders.combined) + "\n";
 }
 
-void AppendPositions(const SchemeSummary& summary, const DisplayText& display, std::string* out) {
+// The largest change of an option's net position since the start, against
+// the run's limit.
+void AppendLargestNetChange(const SchemeSummary& summary, int limit, const DisplayText& display,
+                            std::string* out) {
+  long long largest = 0;
+  std::string code;
+  for (const PositionLine& line : summary.positions) {
+    const long long change =
+        (line.long_now - line.short_now) - (line.long_start - line.short_start);
+    if (code.empty() || (change < 0 ? -change : change) > (largest < 0 ? -largest : largest)) {
+      largest = change;
+      code = line.report_code;
+    }
+  }
+  const long long size = largest < 0 ? -largest : largest;
+  *out += "      largest net change since the start: " + std::to_string(largest) +
+          (code.empty() ? std::string() : " (" + display(code) + ")") + ", limit " +
+          std::to_string(limit) + (size <= limit ? ": held" : ": NOT held") + "\n";
+}
+
+void AppendPositions(const SchemeSummary& summary, int limit, const DisplayText& display,
+                     std::string* out) {
   if (summary.positions.empty()) {
     *out += "    positions: none\n";
     return;
@@ -91,6 +112,7 @@ void AppendPositions(const SchemeSummary& summary, const DisplayText& display, s
     if (line.long_now < 0 || line.short_now < 0) *out += std::string(" ") + kBelowZeroNote;
     *out += "\n";
   }
+  if (limit > 0) AppendLargestNetChange(summary, limit, display, out);
 }
 
 void AppendScheme(const RunReport& report, const SchemeSummary& summary,
@@ -121,7 +143,7 @@ void AppendScheme(const RunReport& report, const SchemeSummary& summary,
               MarketName(scheme.market) + ")\n";
     } else {
       AppendOrders(summary, out);
-      AppendPositions(summary, display, out);
+      AppendPositions(summary, report.position_limit, display, out);
     }
     if (scheme.run_strategy == 4 || summary.quote_requests > 0) {
       *out += "    quote requests answered: " + std::to_string(summary.requests_answered) +

@@ -63,6 +63,9 @@ struct RunReport {
   RunFilesReport files;
   RunResourcesReport resources;
   std::string pace;                        // the "-- Pace --" lines, or ""
+  // The net position limit per option of a run with risk limits (counted
+  // from the day's start); 0: a run without, and no line of it.
+  int position_limit = 0;
 };
 
 using DisplayText = std::function<std::string(const std::string& gbk)>;

@@ -21,6 +21,7 @@
 #include "platform/clock.h"
 #include "platform/environment.h"
 #include "report/ReportCommand.h"
+#include "report/RunComparison.h"
 #include "shared/CommandLine.h"
 #include "text/TextEncoding.h"
 
@@ -111,6 +112,9 @@ int main(int argc, char** argv) {
   if (argc > 1 && std::string(argv[1]) == sim::report::kReportCommand) {
     return sim::report::RunReportCommand(argc, argv, WriteOut, WriteErr);
   }
+  if (argc > 1 && std::string(argv[1]) == sim::report::kCompareCommand) {
+    return sim::report::RunCompareCommand(argc, argv, WriteOut, WriteErr);
+  }
   sim::SimOptions options;
   std::string error;
   if (!sim::ParseSimOptions(argc, argv, &options, &error)) {
@@ -126,7 +130,7 @@ int main(int argc, char** argv) {
     return sim::kExitOk;
   }
   if (options.check_only) {
-    const auto findings = sim::CheckRunSchemes(options.host_config);
+    const auto findings = sim::CheckRunSchemes(options.host_config, options.risk_limits);
     WriteOut(host::ConvertTextForDisplay(
         host::check::FormatCheckReport(sim::CheckedSchemesName(options.host_config), findings),
         host::kUtf8Encoding, host::TerminalEncoding()));

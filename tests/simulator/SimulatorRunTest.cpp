@@ -164,6 +164,37 @@ std::vector<std::string> SplitLines(const std::string& text) {
 // does not end as if all went well, the operator sees what was lost, and
 // no file is left damaged: whole lines only in the logs, the installation
 // file whole.
+// The same day without and with risk limits, through the real host and
+// plug-in, then the two reports side by side.
+TEST(SimulatorRun, TheRiskLimitsRunHoldsItsLimitAndComparesWithARunWithout) {
+  const std::string base = simtest::NewTempFolder("risk");
+  const Outcome without =
+      RunSimulator({"--workdir", base + "/without", "--cycles", "6", "--period-ms", "300"});
+  ASSERT_EQ(0, without.exit_code) << without.output;
+  EXPECT_EQ(std::string::npos, without.output.find("largest net change"));
+  const Outcome with = RunSimulator(
+      {"--workdir", base + "/with", "--risk-limits", "--cycles", "6", "--period-ms", "300"});
+  ASSERT_EQ(0, with.exit_code) << with.output;
+  ExpectSummary(with.output);
+  EXPECT_NE(std::string::npos, simtest::ReadFile(base + "/with/host.ini").find("RiskPositionLimit"));
+  // Each quoting scheme's line: Shanghai, Shenzhen, financial futures.
+  std::size_t held = 0;
+  for (std::size_t at = with.output.find("limit 30: held"); at != std::string::npos;
+       at = with.output.find("limit 30: held", at + 1)) {
+    ++held;
+  }
+  EXPECT_EQ(3u, held) << with.output;
+  EXPECT_EQ(std::string::npos, with.output.find("NOT held")) << with.output;
+  const Outcome compared = RunSimulator({"compare", base + "/without", base + "/with"});
+  ASSERT_EQ(0, compared.exit_code) << compared.output;
+  for (const char* row : {"presence", "P&L at mid", "largest |position| of an option",
+                          "largest |net delta| of an underlying"}) {
+    EXPECT_NE(std::string::npos, compared.output.find(row)) << row;
+  }
+  EXPECT_NE(std::string::npos,
+            simtest::ReadFile(base + "/with/comparison.txt").find("scheme 102"));
+}
+
 TEST(SimulatorRun, AFullDiskIsToldAndLeavesNoHalfWrittenFile) {
   const std::string base = simtest::NewTempFolder("fulldisk");
   testsupport::SmallFileSystem disk(base + "/disk", 360);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <map>
 #include <utility>
 
@@ -21,6 +22,7 @@
 #include "platform/file_system.h"
 #include "strategy/GatherParam.h"
 #include "strategy/ModifyParam.h"
+#include "risk/RiskSettings.h"
 #include "text/TextEncoding.h"
 
 namespace host {
@@ -51,11 +53,16 @@ constexpr const char* kCapNames[kBandFieldCount] = {"this month", "next month", 
                                                     "next season"};
 
 const std::vector<std::string>& ModifyTags() {
-  static const std::vector<std::string> tags = {
-      kModifyTagBuyRefrence, kModifyTagBuyModify,  kModifyTagBuyAmount,
-      kModifyTagBuyDir,      kModifyTagSaleRefrence, kModifyTagSaleModify,
-      kModifyTagSaleAmount,  kModifyTagSaleDir,    kModifyTagPreventArbitrage,
-      kModifyTagPreventExec};
+  static const std::vector<std::string> tags = [] {
+    std::vector<std::string> known = {
+        kModifyTagBuyRefrence, kModifyTagBuyModify,  kModifyTagBuyAmount,
+        kModifyTagBuyDir,      kModifyTagSaleRefrence, kModifyTagSaleModify,
+        kModifyTagSaleAmount,  kModifyTagSaleDir,    kModifyTagPreventArbitrage,
+        kModifyTagPreventExec};
+    // The quoting strategies also read the scheme's risk settings.
+    known.insert(known.end(), std::begin(risk::kRiskTags), std::end(risk::kRiskTags));
+    return known;
+  }();
   return tags;
 }
 
@@ -464,6 +471,11 @@ class SchemeChecker {
                   ratio ? "a fraction of the reference, 0 or more" : "a price of 0 or more");
     values.Amount(kModifyTagSaleAmount, market);
     values.Integer(kModifyTagSaleDir, kSwitchOff, kSwitchOn, "1 always open, 0 close first");
+    for (const risk::SettingFault& fault : risk::ReadRiskSettings(text).faults) {
+      Add(file, line, name + ": risk setting " + Utf8(risk::DescribeFault(fault)) +
+                          " is refused (the scheme would place no order): " +
+                          risk::RiskSettingRange(fault.tag));
+    }
     if (name == kRespRatioModifyName) return;  // the guards are not run for answers
     values.Integer(kModifyTagPreventArbitrage, kSwitchOff, kSwitchOn, "1 on, 0 off");
     values.Integer(kModifyTagPreventExec, kSwitchOff, kSwitchOn, "1 on, 0 off");

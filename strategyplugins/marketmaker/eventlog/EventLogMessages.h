@@ -54,4 +54,21 @@ inline constexpr char kTextShenzhenRevokeServiceFailed[] = "调用深交所撤�
 inline constexpr char kTextFuturesRevokeServiceFailed[] = "调用中金所撤单服务失败";
 inline constexpr char kTextRevokeSucceeded[] = "撤单成功";
 
+// Risk rules, written only for a scheme with risk settings.
+inline constexpr char kTitleRiskLimit[] = "风控限额";
+inline constexpr char kTitleRiskStop[] = "风控停止报单";
+inline constexpr char kTitleRiskResume[] = "风控恢复报单";
+inline constexpr char kTextRiskStopMarketData[] = "行情中断或长时间未更新，停止报单并撤销挂单";
+inline constexpr char kTextRiskStopLossFromStart[] =
+    "当日盯市亏损超过限额（自开盘起），停止报单并撤销挂单";
+inline constexpr char kTextRiskStopLossFromBest[] =
+    "当日盯市亏损超过限额（自当日最高点起），停止报单并撤销挂单";
+inline constexpr char kTextRiskStopRefused[] = "连续被拒绝的委托达到设定次数，停止报单并撤销挂单";
+inline constexpr char kTextRiskResumed[] = "停止报单的原因已消除，恢复报单";
+inline constexpr char kTextRiskAwaitsRestart[] = "停止报单的原因已消除，重新启动方案后恢复报单";
+// The measures of the limit texts (EventLogTexts.h).
+inline constexpr char kRiskMeasurePosition[] = "净持仓";
+inline constexpr char kRiskMeasureDelta[] = "净Delta";
+inline constexpr char kRiskMeasureVega[] = "净Vega";
+
 #endif  // STRATEGYPLUGINS_MARKETMAKER_EVENTLOG_EVENTLOGMESSAGES_H_

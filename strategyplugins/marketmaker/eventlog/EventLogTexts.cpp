@@ -20,6 +20,10 @@ const char kMarketDataBack[] = "行情读取恢复正常，中断";
 const char kMarketDataJoinFailed[] = "方案启动时连接行情服务失败，失败原因：";
 const char kSeconds[] = "秒";
 const char kSecondsThenReason[] = "秒，失败原因：";
+const char kUnderlyingPrefix[] = "标的：";
+const char kRiskSettingsInvalid[] = "风控参数无效，方案不报单：";
+const char kRiskLimitReached[] = "达到限额，只报减少敞口的一方";
+const char kRiskLimitCleared[] = "回到限额以内";
 
 std::string BatchAndSerial(const std::string& batch, const std::string& serial) {
   return kBatchLabel + batch + kSerialLabel + serial;
@@ -69,4 +73,18 @@ std::string MarketDataBackText(unsigned seconds) {
 
 std::string MarketDataJoinFailedText(const std::string& cause) {
   return kMarketDataJoinFailed + cause;
+}
+
+std::string RiskSettingsInvalidText(const std::string& settings) {
+  return kRiskSettingsInvalid + settings;
+}
+
+std::string RiskLimitReachedText(bool underlying, const std::string& code,
+                                 const std::string& measure) {
+  return (underlying ? kUnderlyingPrefix : kOptionPrefix) + code + measure + kRiskLimitReached;
+}
+
+std::string RiskLimitClearedText(bool underlying, const std::string& code,
+                                 const std::string& measure) {
+  return (underlying ? kUnderlyingPrefix : kOptionPrefix) + code + measure + kRiskLimitCleared;
 }

@@ -47,4 +47,16 @@ std::string MarketDataBackText(unsigned seconds);
 // the scheme's start failed.
 std::string MarketDataJoinFailedText(const std::string& cause);
 
+// "风控参数无效，方案不报单：" + settings (the faulty "Tag=value" pairs;
+// title kTitleRiskStop, failure).
+std::string RiskSettingsInvalidText(const std::string& settings);
+
+// "期权：" (or, for an underlying, "标的：") + code + measure +
+// "达到限额，只报减少敞口的一方" (title kTitleRiskLimit, warning); and the
+// same subject with "回到限额以内" (success) once it is back inside.
+std::string RiskLimitReachedText(bool underlying, const std::string& code,
+                                 const std::string& measure);
+std::string RiskLimitClearedText(bool underlying, const std::string& code,
+                                 const std::string& measure);
+
 #endif  // STRATEGYPLUGINS_MARKETMAKER_EVENTLOG_EVENTLOGTEXTS_H_

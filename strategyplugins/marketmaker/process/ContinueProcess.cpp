@@ -12,6 +12,7 @@
 #include "process/ProcessTexts.h"
 #include "sql/SQLDefine.h"
 #include "strategy/StrategyCodes.h"
+#include "risk/RiskControl.h"
 
 namespace {
 
@@ -93,12 +94,42 @@ int CContinueProcess::JudgeDoEntrust() {
     LOG_DEBUG_AT(kLineUnknownMarket) << kTextUnknownMarket << market;
     return kResultFailed;
   }
+  TellRiskOfRefusals();
   StampLastEntrustTime();
   return result;
 }
 
+CStrategyBase* CContinueProcess::ActiveStrategy() {
+  switch (m_baseParam->iRunStrategy) {
+    case kRunStrategyPriceModify:
+      return &m_priceModify;
+    case kRunStrategyRatioModify:
+      return &m_ratioModify;
+    case kRunStrategyAnswerRequests:
+      return &m_respRatioModify;
+    default:
+      return nullptr;
+  }
+}
+
+void CContinueProcess::TellRiskOfRefusals() {
+  CStrategyBase* strategy = ActiveStrategy();
+  if (strategy != nullptr && strategy->risk() != nullptr) {
+    strategy->risk()->ObserveRefusedInRow(refused_in_row());
+  }
+}
+
+bool CContinueProcess::StoppedByRisk() {
+  CStrategyBase* strategy = ActiveStrategy();
+  return strategy != nullptr && strategy->risk() != nullptr && strategy->risk()->stopped();
+}
+
 int CContinueProcess::JudgeDoRevoke() {
-  if (!JudgeRevokeTimeOut()) return kResultOk;
+  const bool stopped = StoppedByRisk();
+  if (!stopped && !JudgeRevokeTimeOut()) return kResultOk;
+  // A stopped scheme's time-out statements select every live order.
+  const int revokeInterval = m_baseParam->iRevokeInterval;
+  if (stopped) m_baseParam->iRevokeInterval = 0;
   const std::string& market = m_baseParam->szMarketNo;
   int result = kResultOk;
   if (market == kMarketNoShanghai) {
@@ -108,7 +139,8 @@ int CContinueProcess::JudgeDoRevoke() {
   } else if (market == kMarketNoFutures) {
     result = DoSiRevoke();
   }
-  AdvanceRevokeTimer();
+  m_baseParam->iRevokeInterval = revokeInterval;
+  if (!stopped) AdvanceRevokeTimer();
   return result;
 }
 

@@ -71,7 +71,9 @@ class CContinueProcess final : public CProcessBase {
 
   // The revoke step.  0 when the revoke timer is not due; otherwise the
   // result of the market's cancel operation (0 for any other market), and
-  // the revoke timer is advanced.  REQUIRES: linked.
+  // the revoke timer is advanced.  While the run strategy's risk rules
+  // hold the scheme stopped, every step cancels all of the scheme's live
+  // orders, whatever their age, and leaves the timer.  REQUIRES: linked.
   int JudgeDoRevoke();
 
   // Marks the answered quote requests of the last order step in the
@@ -102,6 +104,13 @@ class CContinueProcess final : public CProcessBase {
   bool first_step() const { return m_bFirstStep; }
 
  private:
+  // The strategy of the run strategy, or null.
+  CStrategyBase* ActiveStrategy();
+  // The run strategy's risk rules are told the refusals in a row; true
+  // when they hold the scheme stopped.
+  void TellRiskOfRefusals();
+  bool StoppedByRisk();
+
   CPriceModify m_priceModify;
   CRatioModify m_ratioModify;
   CInqryRespRatioModify m_respRatioModify;

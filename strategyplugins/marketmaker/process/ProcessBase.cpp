@@ -212,8 +212,10 @@ int CProcessBase::ReadOrderReply(const Exchange& exchange, hostapi::IMessage* re
   if (reader->ReadInteger(exchange.orderCodeColumn) != 0) {
     Report(hostapi::kEventFailure, exchange.refusalTitle,
            exchange.refusalText(ReadReplyText(reader, exchange.orderReasonColumn)));
+    ++m_iRefusedInRow;
     return kResultFailed;
   }
+  m_iRefusedInRow = 0;
   if (exchange.announcesAcceptedReply) {
     Report(hostapi::kEventSuccess, kTitleEntrustInfo, kTextEntrustSucceeded);
   }

@@ -143,6 +143,8 @@ class CProcessBase {
   const std::list<int64_t>& revoke_timer() const { return m_listRevokeTime; }
   int64_t last_entrust_time() const { return m_tLastEntrustTime; }
   const std::list<int>& reply_keys() const { return m_listReplyKey; }
+  // Order replies refused in a row (0 after an accepted one).
+  int refused_in_row() const { return m_iRefusedInRow; }
 
  protected:
   // Not deleted through the base: processes are held by value.
@@ -198,6 +200,7 @@ class CProcessBase {
   std::list<int64_t> m_listRevokeTime;
   int64_t m_tLastEntrustTime;
   std::list<int> m_listReplyKey;
+  int m_iRefusedInRow = 0;
 };
 
 #endif  // STRATEGYPLUGINS_MARKETMAKER_PROCESS_PROCESSBASE_H_

@@ -144,6 +144,20 @@ const char kOptionUnitHead[] =
 const char kOptionUnitSchema[] = "    and b.l_schema_id = ";
 const char kOptionUnitTail[] = "    group by a.vc_inter_code";
 
+// SQL_GetLiveOrderAmounts: the texts around the combi id and the scheme id.
+const char kLiveOrderHead[] =
+    "select t.vc_inter_code, sum(decode(t.c_entrust_direction, 'V', "
+    "t.l_entrust_amount - t.l_business_amount - t.l_cancel_amount, 'Y', "
+    "t.l_entrust_amount - t.l_business_amount - t.l_cancel_amount, 0)) "
+    "l_live_buy_amount, sum(decode(t.c_entrust_direction, 'X', "
+    "t.l_entrust_amount - t.l_business_amount - t.l_cancel_amount, 'W', "
+    "t.l_entrust_amount - t.l_business_amount - t.l_cancel_amount, 0)) "
+    "l_live_sale_amount from tentrusts t, tcl_optstkschemadetail ta where "
+    "t.c_entrust_status in ('1', '2', '3', '4', '6') and t.vc_inter_code = "
+    "ta.vc_inter_code and t.l_basecombi_id = ";
+const char kLiveOrderSchema[] = " and ta.l_schema_id = ";
+const char kLiveOrderTail[] = " group by t.vc_inter_code";
+
 // SQL_UpdateOptRunStatus: the texts around the open flag and the scheme id,
 // the condition on one option code (present only for a code that is not
 // empty) and the closing text.
@@ -279,6 +293,18 @@ bool CSQLDefine::SQL_GetOptionUnitEx(const std::string& combiId,
   text += schemeId;
   text += kOptionUnitTail;
   sql->swap(text);
+  LOG_DEBUG << __func__ << kSqlLogSeparator << *sql;
+  return true;
+}
+
+bool CSQLDefine::SQL_GetLiveOrderAmounts(const std::string& combiId,
+                                         const std::string& schemeId,
+                                         std::string* sql) {
+  if (sql != nullptr) sql->clear();
+  const bool numerals = CheckNumeral(__func__, kCombiIdName, combiId) &&
+                        CheckNumeral(__func__, kSchemeIdName, schemeId);
+  if (sql == nullptr || !numerals) return false;
+  *sql = kLiveOrderHead + combiId + kLiveOrderSchema + schemeId + kLiveOrderTail;
   LOG_DEBUG << __func__ << kSqlLogSeparator << *sql;
   return true;
 }

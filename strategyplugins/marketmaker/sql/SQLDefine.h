@@ -62,6 +62,14 @@ class CSQLDefine {
                                   const std::string& schemeId,
                                   std::string* sql);
 
+  // The contracts of the scheme's live orders in the combi per option, not
+  // yet filled or cancelled: l_live_buy_amount (buys to open or close) and
+  // l_live_sale_amount.  Run only for a scheme with risk limits.  Returns
+  // false when either id is no numeral.
+  static bool SQL_GetLiveOrderAmounts(const std::string& combiId,
+                                      const std::string& schemeId,
+                                      std::string* sql);
+
   // A PL/SQL block (run with Execute) that sets the open flag of the
   // scheme's options, or of the one option `optionCode` when it is not
   // empty, and commits.  Returns false when `schemeId` is no numeral.

@@ -114,10 +114,16 @@ void BeginShanghai(hostapi::IMessage* request, int entrustCount) {
 
 void PutShanghaiRows(hostapi::IMessage* request, const BaseParam& param,
                      const EntrustInfo& entrust) {
-  PutShanghaiRow(request, param, entrust, entrust.szBuyDirection, entrust.iBuyAmount,
-                 entrust.dBuyPrice);
-  PutShanghaiRow(request, param, entrust, entrust.szSaleDirection, entrust.iSaleAmount,
-                 entrust.dSalePrice);
+  // A side without an amount is left out: risk limits withhold one side of
+  // a candidate so.
+  if (entrust.iBuyAmount > 0) {
+    PutShanghaiRow(request, param, entrust, entrust.szBuyDirection, entrust.iBuyAmount,
+                   entrust.dBuyPrice);
+  }
+  if (entrust.iSaleAmount > 0) {
+    PutShanghaiRow(request, param, entrust, entrust.szSaleDirection, entrust.iSaleAmount,
+                   entrust.dSalePrice);
+  }
 }
 
 void PackShenzhen(hostapi::IMessage* request, const BaseParam& param, const EntrustInfo& entrust) {

@@ -19,7 +19,8 @@ namespace entrustpacket {
 // (l_entrust_count = `entrustCount`, l_hint_warning "0"), starts the
 // "EntrustDetail" dataset and declares its twelve fields.
 void BeginShanghai(hostapi::IMessage* request, int entrustCount);
-// The buy row, then the sale row of `entrust` (single orders).
+// The buy row, then the sale row of `entrust` (single orders); a side whose
+// amount is 0 has no row.
 void PutShanghaiRows(hostapi::IMessage* request, const BaseParam& param,
                      const EntrustInfo& entrust);
 

@@ -15,6 +15,7 @@
 #include "strategy/EntrustRoute.h"
 #include "strategy/StrategyBase.h"
 #include "strategy/StrategyCodes.h"
+#include "risk/RiskControl.h"
 
 namespace {
 
@@ -130,9 +131,14 @@ int CStrategyBase::GetSiCombiEntrustInParam(hostapi::IMessage* request) {
 int CStrategyBase::PrepareEntrust(const EntrustRoute& route, const char* function) {
   LOG_DEBUG_FOR(function) << route.infoTrace;
   const int infoResult = GetInfo();
-  if (infoResult != kResultOk) return infoResult;
+  if (infoResult != kResultOk) {
+    ObserveFailedInfoForRisk();
+    return infoResult;
+  }
   LOG_DEBUG_FOR(function) << route.entrustTrace;
-  return PrepareEntrustList();
+  const int listResult = PrepareEntrustList();
+  if (listResult != kResultOk) return listResult;
+  return AdmitForRisk(this->*route.list, route.marketNo) ? kResultOk : kResultNothingToDo;
 }
 
 int CStrategyBase::BuildOrderRequest(const EntrustRoute& route, const char* function,
@@ -171,7 +177,8 @@ int CStrategyBase::PackEntrust(const EntrustRoute& route, hostapi::IMessage* req
   int packed = 0;
   for (auto& entry : list) {
     EntrustInfo& entrust = entry.second;
-    if (!entrust.IsEntrustValid()) {
+    const bool oneSided = m_pRisk != nullptr && m_pRisk->IsOneSided(entry.first);
+    if (!entrust.IsEntrustValid() && !oneSided) {
       ReportInvalidEntrust(m_iHostHandle, *m_baseParam, entrust);
       continue;
     }

@@ -9,6 +9,8 @@
 #include "strategy/MarketDataQuoteSource.h"
 #include "strategy/PriceCompare.h"
 #include "strategy/StrategyCodes.h"
+#include "risk/RiskControl.h"
+#include "risk/RiskSettings.h"
 
 namespace {
 
@@ -30,6 +32,7 @@ CStrategyBase::CStrategyBase()
       m_baseParam(nullptr),
       m_iQueryHandle(0),
       m_pMarketData(nullptr),
+      m_pRisk(nullptr),
       m_pQuoteSource(nullptr),
       m_pDbUnderlying(nullptr),
       m_pUnderlyingSource(nullptr) {}
@@ -37,6 +40,7 @@ CStrategyBase::CStrategyBase()
 CStrategyBase::~CStrategyBase() {
   delete m_pMarketData;
   delete m_pDbUnderlying;
+  delete m_pRisk;
   ClearEntrustLists();
   m_mapOptionInfo.clear();
   m_mapTheoryPrice.clear();
@@ -54,6 +58,23 @@ void CStrategyBase::Init(const std::string& paramText, BaseParam* baseParam,
   if (m_pDbUnderlying == nullptr) m_pDbUnderlying = new CDbUnderlyingPriceSource(&m_iQueryHandle);
   m_pQuoteSource = m_pMarketData;
   m_pUnderlyingSource = m_pDbUnderlying;
+  delete m_pRisk;
+  m_pRisk = nullptr;
+  const risk::RiskSettingsRead risk = risk::ReadRiskSettings(paramText);
+  if (risk.present) m_pRisk = new CRiskControl(risk, this, baseParam, hostHandle, &m_iQueryHandle);
+}
+
+void CStrategyBase::SkewForRisk(EntrustInfo& entrust) {
+  if (m_pRisk != nullptr) m_pRisk->SkewQuotes(&entrust);
+}
+
+void CStrategyBase::ObserveFailedInfoForRisk() {
+  if (m_pRisk != nullptr) m_pRisk->ObserveFailedCycle(m_marketDataWatch.failing());
+}
+
+bool CStrategyBase::AdmitForRisk(EntrustInfoMap& list, const std::string& marketNo) {
+  return m_pRisk == nullptr ||
+         m_pRisk->Admit(&list, marketNo, m_pQuoteSource, m_marketDataWatch.failing());
 }
 
 void CStrategyBase::SetQuoteSource(IQuoteSource* source) {
@@ -171,6 +192,7 @@ int CStrategyBase::RefreshPrices() {
       CalcQuotePrice(buy, sale, entry.first);
       entry.second.dBuyPrice = buy;
       entry.second.dSalePrice = sale;
+      SkewForRisk(entry.second);
     }
   }
   return kResultOk;

@@ -23,6 +23,7 @@
 #include "strategy/UnderlyingPriceSource.h"
 
 class CRecordSet;
+class CRiskControl;
 class CMarketDataQuoteSource;
 class CDbUnderlyingPriceSource;
 
@@ -195,6 +196,8 @@ class CStrategyBase {
   EntrustInfoMap& si_entrust() { return m_mapSiEntrust; }
   EntrustSequenceMap& si_seq_entrust() { return m_mapSiSeqEntrust; }
   CodeTextMap& call_put() { return m_mapCallPut; }
+  // The scheme's risk rules, or null when its parameter text sets none.
+  CRiskControl* risk() { return m_pRisk; }
 
  protected:
   // Deletes the market data, then the records.
@@ -253,6 +256,15 @@ class CStrategyBase {
   void UncrossInsideLimits(const OptionInfo& option, double interval, double& dBuyPrice,
                            double& dSalePrice);
 
+  // The risk rules of the steps: each is nothing without risk settings.
+  // Skews a priced candidate.
+  void SkewForRisk(EntrustInfo& entrust);
+  // The request builders' checks: after a failed GetInfo, and of the
+  // exchange's built list (false: nothing is to be sent).
+  void ObserveFailedInfoForRisk();
+  bool AdmitForRisk(EntrustInfoMap& list, const std::string& marketNo);
+
+  CRiskControl* m_pRisk;                        // owned; null without risk settings
   IQuoteSource* m_pQuoteSource;                 // m_pMarketData unless replaced
   CDbUnderlyingPriceSource* m_pDbUnderlying;    // owned
   IUnderlyingPriceSource* m_pUnderlyingSource;  // m_pDbUnderlying unless replaced

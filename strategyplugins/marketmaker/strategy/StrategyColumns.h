@@ -28,6 +28,8 @@ inline constexpr char kColTheoryPrice[] = "en_theory_price";
 inline constexpr char kColVol[] = "en_vol";
 inline constexpr char kColLastPrice[] = "en_last_price";
 inline constexpr char kColTargetCode[] = "vc_target_code";
+inline constexpr char kColLiveBuyAmount[] = "l_live_buy_amount";
+inline constexpr char kColLiveSaleAmount[] = "l_live_sale_amount";
 
 // The pricing request (function 5016): one row per option.
 inline constexpr char kFieldRiskType[] = "risk_type";

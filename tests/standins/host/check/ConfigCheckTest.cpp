@@ -113,6 +113,16 @@ INSTANTIATE_TEST_SUITE_P(
                   With(kBase, &Scheme::text, Replace(kModify, "<BuyModify>0.001</BuyModify>",
                                                      "<BuyModfy>0.001</BuyModfy>")),
                   7, "unknown tag <BuyModfy> in PriceModify: did you mean BuyModify?"},
+        FaultCase{"RefusedRiskSetting",
+                  With(kBase, &Scheme::text,
+                       std::string(kModify) + "<RiskPositionLimit>-3</RiskPositionLimit>"),
+                  7, "PriceModify: risk setting RiskPositionLimit=-3 is refused (the scheme "
+                     "would place no order): a whole number from 0 (0: off)"},
+        FaultCase{"MisspeltRiskTag",
+                  With(kBase, &Scheme::text,
+                       std::string(kModify) + "<RiskPositionLimt>30</RiskPositionLimt>"),
+                  7, "unknown tag <RiskPositionLimt> in PriceModify: did you mean "
+                     "RiskPositionLimit?"},
         FaultCase{"MissingTag",
                   With(kBase, &Scheme::text,
                        Replace(kModify, "<SaleAmount>10</SaleAmount>", "")),
@@ -193,6 +203,15 @@ INSTANTIATE_TEST_SUITE_P(
                   With(kBase, &Scheme::start, Replace(kStart, "0|0.05|", "0|-0.05|")), 5,
                   "the this month cap of price band 0 -0.05 is negative"}),
     [](const ::testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
+
+TEST(ConfigCheck, RiskSettingsOfAQuotingSchemeAreKnown) {
+  const std::vector<Finding> findings = Check(
+      With(kBase, &Scheme::text,
+           std::string(kModify) + "<RiskPositionLimit>30</RiskPositionLimit>"
+                                  "<RiskSkewShare>0.25</RiskSkewShare>")
+          .Config());
+  EXPECT_TRUE(findings.empty()) << Listing(findings);
+}
 
 TEST(ConfigCheck, NamesTheLinesOfTheFilesAConfigurationReads) {
   const std::string dir = host_test::MakeScratchDir();

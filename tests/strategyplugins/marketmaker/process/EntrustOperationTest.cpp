@@ -183,6 +183,21 @@ TEST_P(SingleCallOrderTest, RefusedReplyIsToldAndFailsWithoutATimerEntry) {
   EXPECT_EQ(std::list<int64_t>({kStart}), process_.revoke_timer());
 }
 
+TEST_P(SingleCallOrderTest, RefusedRepliesAreCountedInARowUntilOneIsAccepted) {
+  const SingleCallCase& c = GetParam();
+  const auto refused = OrderAnswer("ErrCode", -5, "ErrMsg", "可用资金不足", {});
+  host_.Script(c.function, {refused, refused,
+                            OrderAnswer("ErrCode", 0, "ErrMsg", "",
+                                        {ResultLine("B1", "S1", 0, 0, "", 0)})});
+  EXPECT_EQ(0, process_.refused_in_row());
+  EXPECT_EQ(kResultFailed, Run());
+  EXPECT_EQ(1, process_.refused_in_row());
+  EXPECT_EQ(kResultFailed, Run());
+  EXPECT_EQ(2, process_.refused_in_row());
+  EXPECT_EQ(kResultOk, Run());
+  EXPECT_EQ(0, process_.refused_in_row());
+}
+
 TEST_P(SingleCallOrderTest, FailedCallIsToldAndItsResultPassedOn) {
   const SingleCallCase& c = GetParam();
   host_.Script(c.function, {RefusedCall(-77)});

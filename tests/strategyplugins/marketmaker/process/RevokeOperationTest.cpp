@@ -300,4 +300,47 @@ TEST_F(ContinueRevokeTest, FailedQueryGivesMinusOneAndTheTimerStillAdvances) {
   EXPECT_EQ(std::list<int64_t>({1700000060}), process.revoke_timer());
 }
 
+
+// A scheme its risk rules hold stopped cancels every live order at each
+// revoke step, whatever its age and the timer; the timer is left.
+TEST_F(ContinueRevokeTest, AStoppedSchemeCancelsEveryLiveOrderAtOnce) {
+  platform::ManualClock clock(1700000000);
+  platform::ScopedClock scoped(&clock);
+  ScriptedService* service = testhost_.Script(hostapi::kFunctionShanghaiCancel,
+                                              {CancelAnswer("ErrCode", 0, "ErrMsg", "")});
+  for (const bool stopped : {false, true}) {
+    SCOPED_TRACE(stopped ? "stopped" : "not stopped");
+    BaseParam param = processtest::MakeBaseParam(2, "1", 0, 30);
+    param.szSchemaId = "102";
+    param.szCombiId = "1001";
+    // Settings the plug-in refuses stop the scheme for good.
+    if (stopped) param.szPriceModifyParam = "<RiskPositionLimit>x</RiskPositionLimit>";
+    CContinueProcess process;
+    process.SetHostObjects(testhost_.service(), kHandle, &param);
+    ASSERT_EQ(kResultOk, process.InitStrategy());
+    const int serial = stopped ? 9002 : 9001;
+    processtest::OrderRow order;
+    order.serial = serial;
+    order.time = 95959;  // one second before the database's clock
+    order.code = SchemeOptions(102).at(0);
+    order.market = "1";
+    order.combi = 1001;
+    order.status = "2";
+    InsertOrder(order);
+    EXPECT_EQ(kResultOk, process.JudgeDoRevoke());
+    EXPECT_EQ(stopped ? 1u : 0u, service->calls.size());
+    if (stopped) {
+      ASSERT_EQ(1u, service->requests.size());
+      const host::Packet& request = service->requests[0];
+      ASSERT_EQ(1u, request.datasets.size());
+      EXPECT_EQ(1u, request.datasets[0].rows.size());
+      EXPECT_EQ(std::to_string(serial),
+                processtest::RequestText(request, 0, "l_serial_no"));
+    }
+    EXPECT_EQ(std::list<int64_t>({1700000000}), process.revoke_timer());
+    EXPECT_EQ(30, param.iRevokeInterval);
+    Exec("update tentrusts set c_entrust_status = '5'");
+  }
+}
+
 }  // namespace
