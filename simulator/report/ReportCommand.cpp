@@ -77,18 +77,18 @@ std::string ReportLines(const RunReportData& report, DisplayText display) {
          platform::JoinPath(report.run_folder, kReportHtmlFile) + "\n";
 }
 
-int RunReportCommand(int argc, const char* const* argv,
-                     const std::function<void(const std::string&)>& out,
-                     const std::function<void(const std::string&)>& err) {
+int ReadReportArguments(int argc, const char* const* argv, const char* program,
+                        const char* usage, const std::function<void(const std::string&)>& out,
+                        const std::function<void(const std::string&)>& err,
+                        std::vector<std::string>* folders, std::string* obligations) {
   auto usage_error = [&](const std::string& problem) {
-    err(std::string(kProgram) + ": " + problem + "\n" + kReportUsage);
+    err(std::string(program) + ": " + problem + "\n" + usage);
     return cli::kExitUsage;
   };
-  std::string folder, obligations;
   for (int i = 2; i < argc; ++i) {
     const std::string arg = argv[i];
     if (cli::IsHelpOption(arg)) {
-      out(kReportUsage);
+      out(usage);
       return cli::kExitOk;
     }
     if (cli::IsVersionOption(arg)) {
@@ -97,13 +97,29 @@ int RunReportCommand(int argc, const char* const* argv,
     }
     if (arg == kObligationsOption) {
       if (i + 1 >= argc) return usage_error(std::string(kObligationsOption) + " needs a file");
-      obligations = argv[++i];
+      *obligations = argv[++i];
       continue;
     }
     if (!arg.empty() && arg[0] == '-') return usage_error(cli::UnknownOption(arg));
-    if (!folder.empty()) return usage_error("one run folder only");
-    folder = arg;
+    folders->push_back(arg);
   }
+  return -1;
+}
+
+int RunReportCommand(int argc, const char* const* argv,
+                     const std::function<void(const std::string&)>& out,
+                     const std::function<void(const std::string&)>& err) {
+  auto usage_error = [&](const std::string& problem) {
+    err(std::string(kProgram) + ": " + problem + "\n" + kReportUsage);
+    return cli::kExitUsage;
+  };
+  std::vector<std::string> folders;
+  std::string obligations;
+  const int read = ReadReportArguments(argc, argv, kProgram, kReportUsage, out, err, &folders,
+                                       &obligations);
+  if (read >= 0) return read;
+  if (folders.size() > 1) return usage_error("one run folder only");
+  const std::string folder = folders.empty() ? std::string() : folders[0];
   if (folder.empty()) return usage_error("no run folder");
   if (!IsFolder(folder)) {
     err(std::string(kProgram) + ": no folder " + folder + "\n");

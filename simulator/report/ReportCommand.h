@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "report/RunReport.h"
 
@@ -36,6 +37,15 @@ std::string ReportLines(const RunReportData& report, DisplayText display);
 
 // Writes the shipped obligations file into `folder` unless one is there.
 bool PlaceObligationsFile(const std::string& folder, std::string* error);
+
+// Reads the arguments of a report subcommand from argv[2] on: its run
+// folders into *folders and --obligations FILE into *obligations.  Returns
+// -1 to go on, or the exit status to return: 0 after printing `usage`
+// (--help) or the version, 2 after telling a usage error as `program`.
+int ReadReportArguments(int argc, const char* const* argv, const char* program,
+                        const char* usage, const std::function<void(const std::string&)>& out,
+                        const std::function<void(const std::string&)>& err,
+                        std::vector<std::string>* folders, std::string* obligations);
 
 // The subcommand; argv[0] is the program, argv[1] "report".  Returns the
 // program's exit status (shared/CommandLine.h: 0, 1 the report could not be

@@ -17,7 +17,6 @@ namespace report {
 namespace {
 
 const char kProgram[] = "vexa-simulator compare";
-const char kObligationsOption[] = "--obligations";
 const char kNone[] = "-";
 constexpr int kLabelWidth = 38;
 constexpr int kColumnWidth = 60;
@@ -167,24 +166,9 @@ int RunCompareCommand(int argc, const char* const* argv,
   };
   std::vector<std::string> folders;
   std::string obligations;
-  for (int i = 2; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (cli::IsHelpOption(arg)) {
-      out(kCompareUsage);
-      return cli::kExitOk;
-    }
-    if (cli::IsVersionOption(arg)) {
-      out(cli::VersionText("vexa-simulator"));
-      return cli::kExitOk;
-    }
-    if (arg == kObligationsOption) {
-      if (i + 1 >= argc) return usage_error(std::string(kObligationsOption) + " needs a file");
-      obligations = argv[++i];
-      continue;
-    }
-    if (!arg.empty() && arg[0] == '-') return usage_error(cli::UnknownOption(arg));
-    folders.push_back(arg);
-  }
+  const int read = ReadReportArguments(argc, argv, kProgram, kCompareUsage, out, err, &folders,
+                                       &obligations);
+  if (read >= 0) return read;
   if (folders.size() != 2) return usage_error("two run folders are needed");
   RunReportData reports[2];
   for (int i = 0; i < 2; ++i) {
