@@ -47,6 +47,7 @@ std::unique_ptr<MarketSide> MarketSide::Open(const MarketSettings& settings,
   }
   std::unique_ptr<MarketSide> market(new MarketSide(settings, instruments));
   if (!market->db_.Open(settings.database, true, error)) return nullptr;
+  for (const FeedOption& option : market->quotes_.options()) market->markets_.insert(option.market);
   std::set<std::string> seen;
   for (int scheme : settings.scheme_ids) {
     const bool ok = market->db_.Run(
@@ -90,7 +91,9 @@ void MarketSide::FillPass() {
     return;
   }
   host::FillSummary summary;
-  if (!host::OrderFiller(settings_.database).RunCycle(&summary, &error)) {
+  host::OrderFiller filler(settings_.database);
+  filler.set_trades([this](const std::string& market) { return TradesNow(market); });
+  if (!filler.RunCycle(&summary, &error)) {
     ++tally_.failed_passes;
     Failed("fills not stored: " + error);
     return;
@@ -141,6 +144,10 @@ void MarketSide::RaisePlannedRequests() {
   }
 }
 
+bool MarketSide::TradesNow(const std::string& market) const {
+  return !settings_.trades_at || settings_.trades_at(now_ms_, market);
+}
+
 void MarketSide::Tick(std::int64_t now_ms) {
   if (!started_) {
     started_ = true;
@@ -153,11 +160,15 @@ void MarketSide::Tick(std::int64_t now_ms) {
                      });
   }
   now_ms_ = now_ms;
-  if (settings_.trades_at && !settings_.trades_at(now_ms)) return;
+  const bool any_trades = std::any_of(markets_.begin(), markets_.end(),
+                                      [this](const std::string& m) { return TradesNow(m); });
+  if (!any_trades) return;
   if (now_ms >= next_fill_ms_) {
     FillPass();
     next_fill_ms_ = now_ms + settings_.fill_every_ms;
   }
+  // Quote requests are raised on the financial futures exchange only.
+  if (!TradesNow(host::kMarketFutures)) return;
   if (settings_.request_every_ms > 0 && !request_options_.empty() && now_ms >= next_request_ms_) {
     // A request that failed is raised again at the next tick's pass.
     if (RaiseRequest()) next_request_ms_ = now_ms + settings_.request_every_ms;

@@ -24,6 +24,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -53,9 +54,10 @@ struct MarketSettings {
   int fill_every_ms = 1000;
   int request_every_ms = 10000;    // 0: no quote requests
   std::vector<PlannedRequest> planned_requests;
-  // When set, the market trades (fills, raises quote requests) only while
-  // this says so of the Tick's time; outside it the market stands still.
-  std::function<bool(std::int64_t now_ms)> trades_at;
+  // When set, the exchange `market` (c_market_no) trades (fills, takes
+  // quote requests) only while this says so of the Tick's time; outside it
+  // that exchange stands still.
+  std::function<bool(std::int64_t now_ms, const std::string& market)> trades_at;
 };
 
 // What the market did during the run.
@@ -100,11 +102,13 @@ class MarketSide {
   bool MayRequest(const std::string& option) const;
   bool Post(const std::string& option);
   void RaisePlannedRequests();
+  bool TradesNow(const std::string& market) const;
 
   MarketSettings settings_;
   MarketQuotes quotes_;
   SqliteFile db_;
   std::vector<std::string> request_options_;
+  std::set<std::string> markets_;  // of the options
   std::mt19937_64 random_;
   MarketTally tally_;
   bool started_ = false;

@@ -359,8 +359,8 @@ int Simulation::Run() {
   for (const SchemeInfo& scheme : schemes) market_settings.scheme_ids.push_back(scheme.scheme_id);
   market_settings.planned_requests = planned_requests;
   if (options_.day) {
-    market_settings.trades_at = [](int64_t now_ms) {
-      return MarketFillsAt(SecondsOfDay(now_ms / 1000));
+    market_settings.trades_at = [](int64_t now_ms, const std::string& market) {
+      return MarketFillsAt(market, SecondsOfDay(now_ms / 1000));
     };
   }
   const std::unique_ptr<MarketSide> market = MarketSide::Open(market_settings, &error);

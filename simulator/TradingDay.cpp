@@ -3,19 +3,38 @@
 #include <algorithm>
 #include <ctime>
 
+#include "backend/TradingLayout.h"
 #include "platform/clock.h"
 
 namespace sim {
 
-MarketPhase PhaseAt(int s) {
-  if (s >= kOpeningCallStart && s < kOpeningCallEnd) return MarketPhase::kOpeningCall;
-  if (s >= kOpeningCallEnd && s < kMorningStart) return MarketPhase::kOpeningResult;
-  if (s >= kMorningStart && s < kMorningEnd) return MarketPhase::kContinuous;
-  if (s >= kMorningEnd && s < kAfternoonStart) return MarketPhase::kLunch;
-  if (s >= kAfternoonStart && s < kClosingCallStart) return MarketPhase::kContinuous;
-  if (s >= kClosingCallStart && s < kDayClose) return MarketPhase::kClosingCall;
+namespace {
+
+constexpr DayTimetable kStockOptionsDay = {kOpeningCallStart, kOpeningCallEnd, kMorningStart,
+                                           kMorningEnd,       kAfternoonStart, kClosingCallStart,
+                                           kDayClose};
+constexpr DayTimetable kIndexOptionsDay = {9 * 3600 + 25 * 60, kMorningStart, kMorningStart,
+                                           kMorningEnd,        kAfternoonStart, kDayClose,
+                                           kDayClose};
+
+}  // namespace
+
+const DayTimetable& TimetableOf(const std::string& market) {
+  return market == host::kMarketFutures ? kIndexOptionsDay : kStockOptionsDay;
+}
+
+MarketPhase PhaseAt(const std::string& market, int s) {
+  const DayTimetable& day = TimetableOf(market);
+  if (s >= day.opening_call_start && s < day.opening_call_end) return MarketPhase::kOpeningCall;
+  if (s >= day.opening_call_end && s < day.morning_start) return MarketPhase::kOpeningResult;
+  if (s >= day.morning_start && s < day.morning_end) return MarketPhase::kContinuous;
+  if (s >= day.morning_end && s < day.afternoon_start) return MarketPhase::kLunch;
+  if (s >= day.afternoon_start && s < day.continuous_end) return MarketPhase::kContinuous;
+  if (s >= day.continuous_end && s < day.close) return MarketPhase::kClosingCall;
   return MarketPhase::kClosed;
 }
+
+MarketPhase PhaseAt(int s) { return PhaseAt(host::kMarketShanghai, s); }
 
 const char* PhaseName(MarketPhase phase) {
   switch (phase) {
@@ -35,10 +54,17 @@ bool IsCallAuction(MarketPhase phase) {
   return phase == MarketPhase::kOpeningCall || phase == MarketPhase::kClosingCall;
 }
 
-bool MarketFillsAt(int s) {
-  return Trades(PhaseAt(s)) ||
-         (s >= kOpeningCallEnd && s < kOpeningCallEnd + kAuctionMatchSeconds) ||
-         (s >= kDayClose && s < kDayClose + kAuctionMatchSeconds);
+bool MarketFillsAt(const std::string& market, int s) {
+  const DayTimetable& day = TimetableOf(market);
+  auto just_after = [s](int end) { return s >= end && s < end + kAuctionMatchSeconds; };
+  return Trades(PhaseAt(market, s)) || just_after(day.opening_call_end) ||
+         (day.continuous_end < day.close && just_after(day.close));
+}
+
+bool MarketFillsAt(int s) { return MarketFillsAt(host::kMarketShanghai, s); }
+
+std::vector<std::pair<int, int>> ContinuousSpans(const DayTimetable& day) {
+  return {{day.morning_start, day.morning_end}, {day.afternoon_start, day.continuous_end}};
 }
 
 int SecondsOfDay(int64_t seconds) {

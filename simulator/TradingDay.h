@@ -1,7 +1,5 @@
-// The trading day of a whole-day rehearsal (--day), as the Shanghai and
-// Shenzhen exchanges hold it for options (the financial futures exchange's
-// index options differ only in their opening call, 09:25-09:30; the day
-// keeps one timetable for all three):
+// The trading day of a whole-day rehearsal (--day), as the exchanges hold
+// it for options.  Shanghai and Shenzhen:
 //
 //   09:15-09:25  opening call auction: orders are taken, none trade until
 //                the auction's end, when those that cross trade at once
@@ -12,6 +10,13 @@
 //   14:57-15:00  closing call auction, trading at its end
 //   after 15:00  closed
 //
+// The financial futures exchange's index options: closed until 09:25, an
+// opening call 09:25-09:30 that trades at its end, continuous trading
+// 09:30-11:30 and 13:00-15:00, no closing call.
+//
+// The rehearsal's report counts the same continuous trading (the windows
+// of obligations.ini, checked against this timetable by the tests).
+//
 // The host and the plug-in know none of it: the host runs its cycles
 // through the day and the schemes quote whenever they run; the market
 // fills and raises quote requests only while it trades.
@@ -20,6 +25,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace sim {
 
@@ -37,7 +44,25 @@ constexpr int kDayClose = 15 * 3600;
 // The host's last cycle runs this long after the close.
 constexpr int kDayRunEnd = kDayClose + 60;
 
+// One exchange's day, in seconds since local midnight.  The closing call
+// runs from continuous_end to close; there is none when they are equal.
+struct DayTimetable {
+  int opening_call_start;
+  int opening_call_end;
+  int morning_start;
+  int morning_end;
+  int afternoon_start;
+  int continuous_end;
+  int close;
+};
+
+// The timetable of the exchange `market` ("1" Shanghai, "2" Shenzhen, "7"
+// financial futures; any other code trades as Shanghai).
+const DayTimetable& TimetableOf(const std::string& market);
+
+// The phase of Shanghai's and Shenzhen's options market, and of `market`'s.
 MarketPhase PhaseAt(int seconds_of_day);
+MarketPhase PhaseAt(const std::string& market, int seconds_of_day);
 const char* PhaseName(MarketPhase phase);
 // True while orders trade as they meet the market's quotes.
 bool Trades(MarketPhase phase);
@@ -49,6 +74,11 @@ constexpr int kAuctionMatchSeconds = 2;
 // True when the market of a day fills orders at `seconds_of_day`: during
 // continuous trading and at the end of each call auction.
 bool MarketFillsAt(int seconds_of_day);
+bool MarketFillsAt(const std::string& market, int seconds_of_day);
+
+// The exchange's continuous trading as [begin, end) spans of seconds since
+// midnight, in order.
+std::vector<std::pair<int, int>> ContinuousSpans(const DayTimetable& day);
 
 // Seconds since local midnight of `seconds` since 1970 (-1 when it cannot
 // be converted).

@@ -12,6 +12,7 @@
 #include "FastClock.h"
 #include "PaceSummary.h"
 #include "TradingDay.h"
+#include "report/Obligations.h"
 #include "tests/simulator/SimTestSupport.h"
 
 namespace {
@@ -204,6 +205,54 @@ TEST(TradingDay, TheExchangesTimetable) {
   // From 09:14:00 to a minute after the close, one cycle a second.
   EXPECT_EQ(5 * 3600 + 47 * 60, sim::DayCycles(sim::kDayClockStart, 1000));
   EXPECT_EQ(1, sim::DayCycles(sim::kDayRunEnd + 10, 1000));
+}
+
+TEST(TradingDay, TheIndexOptionsDayHasItsOwnOpeningCallAndNoClosingCall) {
+  struct Case {
+    const char* time;
+    int seconds;
+    sim::MarketPhase phase;
+    bool fills;
+  };
+  auto at = [](int h, int m, int s) { return h * 3600 + m * 60 + s; };
+  const Case cases[] = {
+      {"09:15:00", at(9, 15, 0), sim::MarketPhase::kClosed, false},
+      {"09:24:59", at(9, 24, 59), sim::MarketPhase::kClosed, false},
+      {"09:25:00", at(9, 25, 0), sim::MarketPhase::kOpeningCall, false},
+      {"09:29:59", at(9, 29, 59), sim::MarketPhase::kOpeningCall, false},
+      {"09:30:00", at(9, 30, 0), sim::MarketPhase::kContinuous, true},
+      {"11:30:00", at(11, 30, 0), sim::MarketPhase::kLunch, false},
+      {"13:00:00", at(13, 0, 0), sim::MarketPhase::kContinuous, true},
+      {"14:57:00", at(14, 57, 0), sim::MarketPhase::kContinuous, true},
+      {"14:59:59", at(14, 59, 59), sim::MarketPhase::kContinuous, true},
+      {"15:00:00", at(15, 0, 0), sim::MarketPhase::kClosed, false},
+  };
+  for (const Case& test : cases) {
+    EXPECT_EQ(test.phase, sim::PhaseAt("7", test.seconds)) << test.time;
+    EXPECT_EQ(test.fills, sim::MarketFillsAt("7", test.seconds)) << test.time;
+  }
+  // Shanghai and Shenzhen fill in their closing call's match, not during it.
+  for (const char* market : {"1", "2"}) {
+    EXPECT_FALSE(sim::MarketFillsAt(market, at(14, 58, 0))) << market;
+    EXPECT_TRUE(sim::MarketFillsAt(market, at(15, 0, 1))) << market;
+    EXPECT_TRUE(sim::MarketFillsAt(market, at(9, 25, 1))) << market;
+    EXPECT_FALSE(sim::MarketFillsAt(market, at(9, 26, 0))) << market;
+  }
+}
+
+TEST(TradingDay, TheReportCountsTheContinuousTradingTheMarketHolds) {
+  sim::report::ObligationsFile file;
+  std::string error;
+  ASSERT_TRUE(sim::report::ParseObligations(sim::report::ShippedObligationsText(),
+                                            "obligations.ini", &file, &error))
+      << error;
+  for (const char* market : {"1", "2", "7"}) {
+    std::vector<sim::report::TimeSpan> expected;
+    for (const auto& span : sim::ContinuousSpans(sim::TimetableOf(market))) {
+      expected.emplace_back(span.first * 1000LL, span.second * 1000LL);
+    }
+    EXPECT_EQ(expected, file.For(market).windows) << "market " << market;
+  }
 }
 
 TEST(TradingDay, TheDaysClockStartsAt0914OfTheLocalDay) {

@@ -49,7 +49,7 @@ class SimulatorMarketSide : public ::testing::Test {
   std::unique_ptr<sim::MarketSide> Open(std::vector<int> schemes = {102, 203, kCffexScheme, 201},
                                         std::vector<sim::PlannedRequest> planned = {},
                                         int request_every_ms = 10000,
-                                        std::function<bool(std::int64_t)> trades_at = nullptr) {
+                                        std::function<bool(std::int64_t, const std::string&)> trades_at = nullptr) {
     sim::MarketSettings settings;
     settings.trades_at = trades_at;
     settings.database = path_;
@@ -292,7 +292,9 @@ TEST_F(SimulatorMarketSide, TheScheduleRunsPassesAndRequestsWhenDue) {
 // A day's market trades only in its trading hours: outside them a Tick
 // does nothing; back in them what was due runs at once (an auction's end).
 TEST_F(SimulatorMarketSide, OutsideItsTradingHoursTheMarketStandsStill) {
-  auto trading = [](std::int64_t now_ms) { return now_ms < 6000 || now_ms >= 30000; };
+  auto trading = [](std::int64_t now_ms, const std::string&) {
+    return now_ms < 6000 || now_ms >= 30000;
+  };
   std::unique_ptr<sim::MarketSide> market = Open({102, 203, kCffexScheme, 201}, {}, 10000, trading);
   ASSERT_TRUE(market);
   struct Step {
@@ -307,6 +309,29 @@ TEST_F(SimulatorMarketSide, OutsideItsTradingHoursTheMarketStandsStill) {
     EXPECT_EQ(step.passes, market->tally().passes) << step.at_ms;
     EXPECT_EQ(step.requests, market->tally().requests) << step.at_ms;
   }
+}
+
+// Each exchange keeps its own hours: while only the financial futures
+// exchange trades (its continuous trading runs to 15:00, Shanghai's closing
+// call starts at 14:57), a Shanghai order that crosses stays live, and it
+// fills once Shanghai trades again.  Quote requests go on meanwhile.
+TEST_F(SimulatorMarketSide, AnExchangeOutsideItsHoursFillsNothing) {
+  bool shanghai_trades = false;
+  auto trading = [&shanghai_trades](std::int64_t, const std::string& market) {
+    return market == host::kMarketFutures || shanghai_trades;
+  };
+  std::unique_ptr<sim::MarketSide> market = Open({102, 203, kCffexScheme, 201}, {}, 10000, trading);
+  ASSERT_TRUE(market);
+  PlaceOrder(host::kBuyToOpen, 1000.0, 2);
+  market->Tick(1000);
+  EXPECT_EQ(1, market->tally().passes);
+  EXPECT_EQ(0, market->tally().fills);
+  EXPECT_EQ(1, market->tally().requests);
+  EXPECT_EQ(std::string(1, host::kStatusOnAcceptance), Text("select c_entrust_status from tentrusts"));
+  shanghai_trades = true;
+  market->Tick(2000);
+  EXPECT_EQ(1, market->tally().fills);
+  EXPECT_EQ(std::string(1, host::kStatusFilled), Text("select c_entrust_status from tentrusts"));
 }
 
 TEST_F(SimulatorMarketSide, ALockedDatabaseLosesNoOrder) {

@@ -148,12 +148,15 @@ bool UpdateCombinedOrder(TradingDatabase* database, const LiveOrder& order, std:
   return true;
 }
 
-bool FillCycle(TradingDatabase* database, FillSummary* summary, std::string* error) {
+bool FillCycle(TradingDatabase* database,
+               const std::function<bool(const std::string& market)>& trades,
+               FillSummary* summary, std::string* error) {
   std::vector<LiveOrder> orders;
   {
     SqlStatement select(database, kLiveOrdersSql);
     while (select.Next()) {
       if (!IsLiveStatus(select.Text(13))) continue;
+      if (trades && !trades(select.Text(4))) continue;
       orders.push_back(LiveOrder{select.Integer(0), select.Integer(1), select.Text(2),
                                  select.Text(3), select.Text(4), select.Integer(5),
                                  select.Integer(6), select.Integer(7), select.Text(8),
@@ -213,7 +216,7 @@ bool OrderFiller::RunCycle(FillSummary* summary, std::string* error) {
   *summary = FillSummary();
   TradingDatabase database;
   if (!database.Open(database_, error) || !database.Begin(error)) return false;
-  if (!FillCycle(&database, summary, error) || !database.Commit(error)) {
+  if (!FillCycle(&database, trades_, summary, error) || !database.Commit(error)) {
     database.Rollback();
     *summary = FillSummary();
     return false;

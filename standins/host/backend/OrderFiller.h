@@ -22,7 +22,9 @@
 #define STANDINS_HOST_BACKEND_ORDERFILLER_H_
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 
 namespace host {
 
@@ -42,8 +44,15 @@ class OrderFiller {
   // then nothing of the cycle is stored.
   bool RunCycle(FillSummary* summary, std::string* error);
 
+  // Fills only the orders of the markets (c_market_no) `trades` says trade
+  // now; the others stay as they are.  By default every market trades.
+  void set_trades(std::function<bool(const std::string& market)> trades) {
+    trades_ = std::move(trades);
+  }
+
  private:
   const std::string database_;
+  std::function<bool(const std::string& market)> trades_;
 };
 
 }  // namespace host
