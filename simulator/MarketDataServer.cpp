@@ -33,9 +33,15 @@ bool MarketDataServer::Start(const std::string& program, const std::string& inst
                              const std::string& console_file, std::string* error) {
   console_file_ = console_file;
   ChildSpec launch;
-  launch.argv = {program, "--host", kLoopbackAddress, "--port", "0", "--instruments", instruments,
-               "--seed", std::to_string(seed), "--password-env", kTuxedoPasswordVariable,
-               "--exit-on-stdin-eof"};
+  launch.argv = {program, "--host", kLoopbackAddress, "--port", "0"};
+  if (quote_database_.empty()) {
+    launch.argv.insert(launch.argv.end(),
+                       {"--instruments", instruments, "--seed", std::to_string(seed)});
+  } else {
+    launch.argv.insert(launch.argv.end(), {"--database", quote_database_});
+  }
+  launch.argv.insert(launch.argv.end(),
+                     {"--password-env", kTuxedoPasswordVariable, "--exit-on-stdin-eof"});
   launch.environment = {{kTuxedoPasswordVariable, password}};
   launch.capture_output = true;
   launch.stdin_pipe = true;

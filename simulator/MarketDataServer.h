@@ -29,6 +29,11 @@ class MarketDataServer {
   bool Start(const std::string& program, const std::string& instruments, std::uint64_t seed,
              const std::string& password, const std::string& console_file, std::string* error);
 
+  // Before Start: the server answers from the quotes the market side keeps
+  // in tmarketquote of the trading database `path` instead of its own feed
+  // (the instruments and the seed are then not passed on).
+  void serve_database(const std::string& path) { quote_database_ = path; }
+
   // "127.0.0.1:port" once started.
   const std::string& address() const { return address_; }
   int pid() const { return process_.pid(); }
@@ -47,6 +52,7 @@ class MarketDataServer {
   std::string console_file_;
   std::string console_;
   std::string address_;
+  std::string quote_database_;
   bool stopped_ = false;
 };
 

@@ -1,5 +1,6 @@
 #include "MarketQuotes.h"
 
+#include "DayPath.h"
 #include "SqliteFile.h"
 
 namespace sim {
@@ -50,15 +51,29 @@ MarketQuotes::MarketQuotes(const std::vector<mdserver::Instrument>& instruments,
   for (const mdserver::Instrument& instrument : instruments) {
     if (instrument.kind != mdserver::InstrumentKind::kUnderlying) {
       options_.push_back(FeedOption{instrument.report_code, instrument.market});
+    } else {
+      underlyings_.push_back(FeedOption{instrument.report_code, instrument.market});
     }
   }
 }
 
 void MarketQuotes::Step() { feed_.Step(); }
 
+void MarketQuotes::StepTo(const DayPath& path, int seconds_of_day) {
+  feed_.StepTo([&](const mdserver::Instrument& underlying) {
+    return path.PriceAt(underlying.report_code, seconds_of_day);
+  });
+}
+
 bool MarketQuotes::Write(SqliteFile* db, long long time_of_day, std::string* error) {
   if (!db->Run("begin immediate", {}, nullptr, error)) return false;
-  for (const FeedOption& option : options_) {
+  std::vector<const FeedOption*> written;
+  for (const FeedOption& option : options_) written.push_back(&option);
+  if (write_underlyings_) {
+    for (const FeedOption& underlying : underlyings_) written.push_back(&underlying);
+  }
+  for (const FeedOption* row : written) {
+    const FeedOption& option = *row;
     mdserver::Quote quote;
     if (!feed_.GetQuote(option.report_code, &quote)) continue;
     std::string why;

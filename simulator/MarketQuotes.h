@@ -18,6 +18,7 @@
 
 namespace sim {
 
+class DayPath;
 class SqliteFile;
 
 // An option of the feed: its report code and market.
@@ -35,6 +36,12 @@ class MarketQuotes {
 
   // Moves the market one step on.
   void Step();
+  // Moves the underlyings to where `path` has them at `seconds_of_day`.
+  void StepTo(const DayPath& path, int seconds_of_day);
+
+  // Writes the underlyings' quotes too (the market-data server then serves
+  // the whole market from tmarketquote).
+  void set_write_underlyings(bool write) { write_underlyings_ = write; }
 
   // Writes the current quote of every option into tmarketquote of `db`
   // (a row is made when missing), stamped `time_of_day` (hhmmss), in one
@@ -46,6 +53,8 @@ class MarketQuotes {
  private:
   mdserver::QuoteFeed feed_;
   std::vector<FeedOption> options_;
+  std::vector<FeedOption> underlyings_;
+  bool write_underlyings_ = false;
 };
 
 }  // namespace sim

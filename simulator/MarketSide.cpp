@@ -35,7 +35,12 @@ bool TimeOfDay(long long* hhmmss, std::string* error) {
 
 MarketSide::MarketSide(const MarketSettings& settings,
                        const std::vector<mdserver::Instrument>& instruments)
-    : settings_(settings), quotes_(instruments, settings.seed), random_(settings.seed) {}
+    : settings_(settings), quotes_(instruments, settings.seed), random_(settings.seed) {
+  if (settings_.time_of_day) {
+    path_.reset(new DayPath(instruments, settings.seed));
+    quotes_.set_write_underlyings(true);
+  }
+}
 
 std::unique_ptr<MarketSide> MarketSide::Open(const MarketSettings& settings,
                                              std::string* error) {
@@ -83,7 +88,8 @@ bool MarketSide::WriteQuotes(std::string* error) {
 void MarketSide::Failed(const std::string& problem) { tally_.last_problem = problem; }
 
 void MarketSide::FillPass() {
-  quotes_.Step();
+  if (path_) quotes_.StepTo(*path_, settings_.time_of_day(now_ms_));
+  else quotes_.Step();
   std::string error;
   if (!WriteQuotes(&error)) {
     ++tally_.failed_passes;

@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "DayPath.h"
 #include "MarketQuotes.h"
 #include "SqliteFile.h"
 
@@ -58,6 +59,11 @@ struct MarketSettings {
   // quote requests) only while this says so of the Tick's time; outside it
   // that exchange stands still.
   std::function<bool(std::int64_t now_ms, const std::string& market)> trades_at;
+  // When set, the underlyings follow the day's seeded path (DayPath.h) at
+  // the time of day (seconds since midnight) this gives of the Tick's time,
+  // the options are quoted over them, and the underlyings' quotes are
+  // written too.  Otherwise the market steps at random once per pass.
+  std::function<int(std::int64_t now_ms)> time_of_day;
 };
 
 // What the market did during the run.
@@ -84,7 +90,8 @@ class MarketSide {
   // call runs a pass).
   void Tick(std::int64_t now_ms);
 
-  // Runs one fill pass now: a step, the quotes, the fills.
+  // Runs one fill pass now: a step (to the day's path at the last tick's
+  // time when it has one), the quotes, the fills.
   void FillPass();
   // Raises one quote request now; false when it failed or there is no
   // option that may be requested (each at most once in kRequestPerOptionMs,
@@ -106,6 +113,7 @@ class MarketSide {
 
   MarketSettings settings_;
   MarketQuotes quotes_;
+  std::unique_ptr<DayPath> path_;
   SqliteFile db_;
   std::vector<std::string> request_options_;
   std::set<std::string> markets_;  // of the options

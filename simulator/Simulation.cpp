@@ -362,10 +362,14 @@ int Simulation::Run() {
     market_settings.trades_at = [](int64_t now_ms, const std::string& market) {
       return MarketFillsAt(market, SecondsOfDay(now_ms / 1000));
     };
+    // The day's seeded path drives the market, and the market-data server
+    // serves its quotes, so the plug-in sees the prices its orders meet.
+    market_settings.time_of_day = [](int64_t now_ms) { return SecondsOfDay(now_ms / 1000); };
   }
   const std::unique_ptr<MarketSide> market = MarketSide::Open(market_settings, &error);
   if (!market) return fail(kExitSetup, error);
   MarketDataServer server;
+  if (options_.day) server.serve_database(database);
   if (!server.Start(tools_.mdserver, in_folder(kInstrumentFile), market_settings.seed,
                     secrets.tuxedo_password, in_folder(kMdServerConsoleFile), &error)) {
     return fail(kExitSetup, error);

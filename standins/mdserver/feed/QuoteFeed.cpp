@@ -166,6 +166,18 @@ void QuoteFeed::Step() {
   ++steps_;
 }
 
+void QuoteFeed::StepTo(const std::function<double(const Instrument& underlying)>& price_of) {
+  platform::MutexLock guard(&mutex_);
+  for (const std::size_t index : order_) {
+    State& state = states_[index];
+    if (state.instrument.kind != InstrumentKind::kUnderlying) continue;
+    const double price = price_of(state.instrument);
+    if (price > 0) state.price = price;
+  }
+  for (const std::size_t index : order_) Requote(&states_[index]);
+  ++steps_;
+}
+
 std::uint64_t QuoteFeed::steps() {
   platform::MutexLock guard(&mutex_);
   return steps_;

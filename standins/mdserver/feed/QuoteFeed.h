@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -29,6 +30,11 @@ class QuoteFeed {
 
   // Moves the market one step on.
   void Step();
+
+  // Moves every underlying to the price `price_of` gives it (its own price
+  // when that is not above 0) and requotes the options over it: one step
+  // of a path drawn elsewhere.
+  void StepTo(const std::function<double(const Instrument& underlying)>& price_of);
 
   // The number of steps taken so far.
   std::uint64_t steps();
