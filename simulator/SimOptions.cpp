@@ -16,6 +16,8 @@ const char kSimUsage[] =
     "  --seconds N        run for about N seconds of real time (default 60)\n"
     "  --cycles N         run N cycles per scheme instead\n"
     "  --period-ms N      milliseconds between two cycles of a scheme (default 1000)\n"
+    "  --seed N           the simulated market's seed: the same seed gives the\n"
+    "                     same market (0 to 2147483647; default 1)\n"
     "  --workdir DIR      the run folder (new or empty; default\n"
     "                     out/sim-YYYYMMDD-HHMMSS under the current directory)\n"
     "  --host-config FILE run this host configuration's schemes instead of the\n"
@@ -95,7 +97,7 @@ bool ParseSimOptions(int argc, const char* const* argv, SimOptions* options, std
     }
     if (!cli::IsOneOf(option, {"--seconds", "--cycles", "--period-ms", "--workdir",
                                "--host-config", "--database", "--plugin", "--target",
-                               "--speed"})) {
+                               "--speed", "--seed"})) {
       *error = option.compare(0, 1, "-") == 0 ? cli::UnknownOption(option)
                                               : "unexpected argument '" + option + "'";
       return false;
@@ -119,6 +121,15 @@ bool ParseSimOptions(int argc, const char* const* argv, SimOptions* options, std
         return false;
       }
       has_cycles = true;
+    } else if (option == "--seed") {
+      int seed = 0;
+      if (!ParseNumber(value, 0, kMaxSeed, &seed)) {
+        *error = "--seed needs a whole number from 0 to " + std::to_string(kMaxSeed) +
+                 ", not '" + value + "'";
+        return false;
+      }
+      parsed.seed = static_cast<std::uint64_t>(seed);
+      parsed.has_seed = true;
     } else if (option == "--period-ms") {
       if (!ParseNumber(value, kMinPeriodMs, kMaxPeriodMs, &parsed.period_ms)) {
         *error = "--period-ms needs a whole number from " + std::to_string(kMinPeriodMs) +

@@ -9,6 +9,7 @@
 #ifndef SIMULATOR_SIMOPTIONS_H_
 #define SIMULATOR_SIMOPTIONS_H_
 
+#include <cstdint>
 #include <string>
 
 namespace sim {
@@ -20,6 +21,7 @@ constexpr int kMaxCycles = 1000000;
 constexpr int kMinPeriodMs = 10;
 constexpr int kMaxPeriodMs = 600000;
 constexpr int kMaxSpeed = 1000;
+constexpr int kMaxSeed = 2147483647;
 // --speed auto: the speed is measured before the run.
 constexpr int kSpeedAuto = 0;
 
@@ -48,6 +50,10 @@ struct SimOptions {
   // A whole trading day: the clock starts before the opening call auction
   // and the run ends after the close.
   bool day = false;
+  // The simulated market's seed (the market-data server's feed, the market
+  // side's quotes, a day's path); unset: the market's own default.
+  std::uint64_t seed = 0;
+  bool has_seed = false;
 };
 
 extern const char kTargetLinux[];

@@ -358,6 +358,7 @@ int Simulation::Run() {
   market_settings.instrument_list = instruments;
   for (const SchemeInfo& scheme : schemes) market_settings.scheme_ids.push_back(scheme.scheme_id);
   market_settings.planned_requests = planned_requests;
+  if (options_.has_seed) market_settings.seed = options_.seed;
   if (options_.day) {
     market_settings.trades_at = [](int64_t now_ms, const std::string& market) {
       return MarketFillsAt(market, SecondsOfDay(now_ms / 1000));

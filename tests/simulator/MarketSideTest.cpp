@@ -334,6 +334,39 @@ TEST_F(SimulatorMarketSide, AnExchangeOutsideItsHoursFillsNothing) {
   EXPECT_EQ(std::string(1, host::kStatusFilled), Text("select c_entrust_status from tentrusts"));
 }
 
+// On a day's path the market writes the underlyings' quotes too, at the
+// path's price of the tick's time of day on the price grid, and they stand
+// still over the lunch break.
+TEST_F(SimulatorMarketSide, ADaysMarketFollowsItsSeededPath) {
+  sim::MarketSettings settings;
+  settings.database = path_;
+  settings.instrument_list = instruments_;
+  settings.scheme_ids = {102, 203, kCffexScheme, 201};
+  settings.request_every_ms = 0;
+  settings.time_of_day = [](std::int64_t now_ms) { return static_cast<int>(now_ms / 1000); };
+  std::string error;
+  std::unique_ptr<sim::MarketSide> market = sim::MarketSide::Open(settings, &error);
+  ASSERT_TRUE(market) << error;
+  std::vector<mdserver::Instrument> instruments;
+  ASSERT_TRUE(mdserver::ParseInstrumentList(instruments_, &instruments, &error)) << error;
+  const mdserver::Instrument& underlying = instruments.front();
+  ASSERT_EQ(mdserver::InstrumentKind::kUnderlying, underlying.kind);
+  const sim::DayPath path(instruments, settings.seed);
+  auto last_price = [&] {
+    return std::stod(Text("select en_last_price from tmarketquote where vc_report_code = '" +
+                          underlying.report_code + "'"));
+  };
+  const double tick = mdserver::QuoteFeed::TickOf(mdserver::InstrumentKind::kUnderlying);
+  for (int s : {10 * 3600, 11 * 3600 + 40 * 60, 12 * 3600 + 50 * 60, 14 * 3600}) {
+    market->Tick(s * 1000LL);
+    EXPECT_NEAR(path.PriceAt(underlying.report_code, s), last_price(), 1.5 * tick) << s;
+  }
+  EXPECT_EQ(path.PriceAt(underlying.report_code, 11 * 3600 + 40 * 60),
+            path.PriceAt(underlying.report_code, 12 * 3600 + 50 * 60));
+  // Every option is quoted as well.
+  EXPECT_EQ(std::to_string(instruments.size()), Text("select count(*) from tmarketquote"));
+}
+
 TEST_F(SimulatorMarketSide, ALockedDatabaseLosesNoOrder) {
   std::unique_ptr<sim::MarketSide> market = Open();
   ASSERT_TRUE(market);

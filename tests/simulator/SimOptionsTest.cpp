@@ -42,6 +42,10 @@ TEST(SimulatorOptions, RefusesWhatItCannotUse) {
       {{"--day", "--seconds", "10"}, false, "--day runs from the opening to the close"},
       {{"--cycles", "5", "--day"}, false, "--day runs from the opening to the close"},
       {{"--day", "--speed", "auto"}, true, ""},
+      {{"--seed", "-1"}, false, "--seed needs a whole number from 0 to 2147483647, not '-1'"},
+      {{"--seed", "2147483648"}, false, "--seed needs a whole number"},
+      {{"--seed"}, false, "needs a value"},
+      {{"--seed", "0"}, true, ""},
   };
   for (const Case& test : cases) {
     sim::SimOptions options;
@@ -76,6 +80,10 @@ TEST(SimulatorOptions, DefaultsAndValues) {
   EXPECT_EQ(sim::kTargetWindows, options.target);
   EXPECT_EQ(1, options.speed);
   EXPECT_FALSE(options.day);
+  EXPECT_FALSE(options.has_seed);
+  ASSERT_TRUE(Parse({"--seed", "42"}, &options, &error));
+  EXPECT_TRUE(options.has_seed);
+  EXPECT_EQ(42u, options.seed);
   ASSERT_TRUE(Parse({"--speed", "24", "--day"}, &options, &error));
   EXPECT_EQ(24, options.speed);
   EXPECT_TRUE(options.day);
