@@ -5,7 +5,9 @@
 // once per fill pass, while the server steps once per request it serves,
 // so the two walk the same way from the same start but are not in lock
 // step: the prices the plug-in sees and those its orders trade against
-// are close, not equal.
+// are close, not equal.  On a day's path (StepTo) the copy moves to the
+// path's prices instead and writes the underlyings too, and the server
+// serves these quotes from the database.
 #ifndef SIMULATOR_MARKETQUOTES_H_
 #define SIMULATOR_MARKETQUOTES_H_
 
