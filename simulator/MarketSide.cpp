@@ -35,7 +35,10 @@ bool TimeOfDay(long long* hhmmss, std::string* error) {
 
 MarketSide::MarketSide(const MarketSettings& settings,
                        const std::vector<mdserver::Instrument>& instruments)
-    : settings_(settings), quotes_(instruments, settings.seed), random_(settings.seed) {
+    : settings_(settings),
+      quotes_(instruments, settings.seed),
+      random_(settings.seed),
+      fill_backoff_(kFillRetryFirstMs, settings.fill_every_ms) {
   if (settings_.time_of_day) {
     path_.reset(new DayPath(instruments, settings.seed));
     quotes_.set_write_underlyings(true);
@@ -170,8 +173,9 @@ void MarketSide::Tick(std::int64_t now_ms) {
                                       [this](const std::string& m) { return TradesNow(m); });
   if (!any_trades) return;
   if (now_ms >= next_fill_ms_) {
+    const int failed_before = tally_.failed_passes;
     FillPass();
-    next_fill_ms_ = now_ms + settings_.fill_every_ms;
+    next_fill_ms_ = now_ms + fill_backoff_.After(tally_.failed_passes == failed_before);
   }
   // Quote requests are raised on the financial futures exchange only.
   if (!TradesNow(host::kMarketFutures)) return;

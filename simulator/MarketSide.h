@@ -14,8 +14,10 @@
 //   - each step's quotes go into the rehearsal's journal (MarketJournal.h).
 // Each write is one short transaction that waits for the host's writes.
 // A pass that fails (e.g. the database stayed locked) stores nothing and
-// loses no order: its fills happen at the next pass; a request that could
-// not be raised is raised at the next pass.
+// loses no order: it is tried again after kFillRetryFirstMs, then after
+// twice as long each time it fails again, up to the fill period
+// (RetryBackoff.h), so a Tick never waits longer than one try does; a
+// request that could not be raised is raised at the next pass.
 #ifndef SIMULATOR_MARKETSIDE_H_
 #define SIMULATOR_MARKETSIDE_H_
 
@@ -30,12 +32,16 @@
 
 #include "DayPath.h"
 #include "MarketQuotes.h"
+#include "RetryBackoff.h"
 #include "SqliteFile.h"
 
 namespace sim {
 
 // The seed of the simulated market, the server's and the simulator's copy.
 constexpr std::uint64_t kMarketSeed = 1;
+
+// The first wait before a failed fill pass is tried again.
+constexpr int kFillRetryFirstMs = 100;
 
 // The exchange lets at most one quote request per option in this time.
 constexpr std::int64_t kRequestPerOptionMs = 60000;
@@ -121,6 +127,7 @@ class MarketSide {
   MarketTally tally_;
   bool started_ = false;
   std::int64_t next_fill_ms_ = 0;
+  RetryBackoff fill_backoff_;
   std::int64_t next_request_ms_ = 0;
   std::int64_t start_ms_ = 0;
   std::int64_t now_ms_ = 0;

@@ -367,6 +367,47 @@ TEST_F(SimulatorMarketSide, ADaysMarketFollowsItsSeededPath) {
   EXPECT_EQ(std::to_string(instruments.size()), Text("select count(*) from tmarketquote"));
 }
 
+TEST(SimulatorRetryBackoff, AFailureIsTriedAgainSoonThenLessOften) {
+  sim::RetryBackoff backoff(100, 1000);
+  struct Case {
+    bool ok;
+    long long wait_ms;
+  };
+  const Case cases[] = {{true, 1000}, {false, 100}, {false, 200}, {false, 400}, {false, 800},
+                        {false, 1000}, {false, 1000}, {true, 1000}, {false, 100}};
+  int i = 0;
+  for (const Case& test : cases) EXPECT_EQ(test.wait_ms, backoff.After(test.ok)) << "try " << i++;
+  sim::RetryBackoff short_period(100, 40);
+  EXPECT_EQ(40, short_period.After(false));
+  EXPECT_EQ(40, short_period.After(true));
+}
+
+// A pass that finds the database locked is tried again kFillRetryFirstMs
+// later, not a whole fill period later, and the order waiting meets the
+// market then.
+TEST_F(SimulatorMarketSide, AFailedPassIsTriedAgainSoon) {
+  std::unique_ptr<sim::MarketSide> market = Open({102, 203, kCffexScheme, 201}, {}, 0);
+  ASSERT_TRUE(market);
+  PlaceOrder(host::kBuyToOpen, 1000.0, 2);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(SQLITE_OK, sqlite3_open(path_.c_str(), &other));
+  ASSERT_EQ(SQLITE_OK, sqlite3_exec(other, "begin exclusive", nullptr, nullptr, nullptr));
+  market->Tick(0);
+  ASSERT_EQ(SQLITE_OK, sqlite3_exec(other, "commit", nullptr, nullptr, nullptr));
+  sqlite3_close(other);
+  EXPECT_EQ(1, market->tally().failed_passes);
+  market->Tick(sim::kFillRetryFirstMs - 1);
+  EXPECT_EQ(0, market->tally().passes);
+  market->Tick(sim::kFillRetryFirstMs);
+  EXPECT_EQ(1, market->tally().passes);
+  EXPECT_EQ(std::string(1, host::kStatusFilled), Text("select c_entrust_status from tentrusts"));
+  // After a success, the fill period again.
+  market->Tick(sim::kFillRetryFirstMs + 999);
+  EXPECT_EQ(1, market->tally().passes);
+  market->Tick(sim::kFillRetryFirstMs + 1000);
+  EXPECT_EQ(2, market->tally().passes);
+}
+
 TEST_F(SimulatorMarketSide, ALockedDatabaseLosesNoOrder) {
   std::unique_ptr<sim::MarketSide> market = Open();
   ASSERT_TRUE(market);
