@@ -38,15 +38,6 @@ inline constexpr char kRejectTruncatedRow[] = "the text ends inside a row";
 inline constexpr char kRejectBadValueSeparator[] = "a value is not followed by 0x01 or 0x00";
 inline constexpr char kRejectNoRows[] = "the text has no rows";
 
-// A 2-digit number of the text; false when a byte is 0x00.
-inline bool ReadTwoDigits(const char* in, std::uint32_t* value) {
-  const unsigned char low = static_cast<unsigned char>(in[0]);
-  const unsigned char high = static_cast<unsigned char>(in[1]);
-  if (low == 0 || high == 0) return false;
-  *value = (high ^ 0xFFu) * kPackedDigitBase + (low ^ 0xFFu);
-  return true;
-}
-
 // Walks the `length` bytes at `text`, overwriting the separator after each
 // column name and each value with 0x00, and tells `*sink` what it finds:
 //
@@ -120,20 +111,27 @@ PACKED_SCAN_INLINE const char* ScanPackedText(char* text, std::size_t length, Si
       return kRejectTruncatedRow;
     }
     sink->Row(field_count);
-    const char* lengths = text + pos;
-    pos += static_cast<std::size_t>(field_count) * kValueLengthDigits;
-    for (std::uint32_t f = 0; f < field_count; ++f) {
-      std::uint32_t value_length = 0;
-      if (!ReadTwoDigits(lengths + f * kValueLengthDigits, &value_length)) return kRejectBadNumber;
-      if (length - pos < static_cast<std::size_t>(value_length) + 1) return kRejectTruncatedRow;
-      char* value = text + pos;
-      pos += value_length;
-      const char after = text[pos];
-      if (after != CPacker::kSeparator && after != CPacker::kEnd) return kRejectBadValueSeparator;
-      text[pos] = '\0';
-      pos += 1;
+    // The values of the row, read through pointers kept in registers: per
+    // value one test of its length bytes, one of its room, one of its
+    // separator (0x01 and 0x00 are the only bytes below 0x02).
+    const unsigned char* digits = reinterpret_cast<const unsigned char*>(text + pos);
+    char* at = text + pos + static_cast<std::size_t>(field_count) * kValueLengthDigits;
+    char* const text_end = text + length;
+    static_assert(CPacker::kSeparator == 0x01 && CPacker::kEnd == 0x00, "the two separators");
+    for (std::uint32_t f = 0; f < field_count; ++f, digits += kValueLengthDigits) {
+      const std::uint32_t low = digits[0];
+      const std::uint32_t high = digits[1];
+      if ((low == 0) | (high == 0)) return kRejectBadNumber;
+      const std::uint32_t value_length = (high ^ 0xFFu) * kPackedDigitBase + (low ^ 0xFFu);
+      if (static_cast<std::size_t>(text_end - at) <= value_length) return kRejectTruncatedRow;
+      char* const value = at;
+      at += value_length;
+      if (static_cast<unsigned char>(*at) > 0x01) return kRejectBadValueSeparator;
+      *at = '\0';
+      ++at;
       sink->Value(f, value, value_length);
     }
+    pos = static_cast<std::size_t>(at - text);
   }
   return nullptr;
 }
