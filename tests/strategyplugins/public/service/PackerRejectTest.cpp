@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include "service/PackedTextScan.h"
+
 namespace {
 
 // A reply of three quote rows with an error code column, as a server sends.
@@ -110,6 +112,46 @@ TEST(PackerRejectTest, RejectsEachMalformedForm) {
     EXPECT_LE(UnpackExact(text, &reason), 0) << c.what;
     EXPECT_FALSE(reason.empty()) << c.what;
   }
+}
+
+// Each value's three checks, byte by byte: its two length bytes (0x00 is
+// no digit), the room it needs, the byte after it (0x01 or 0x00 only).
+TEST(PackerRejectTest, EachValueCheckRefusesForItsOwnReason) {
+  const std::string valid = ValidReply();
+  const std::size_t first_row = HeaderLength(valid);
+  const std::size_t first_length = first_row + 4;              // "0": 2 bytes
+  const std::size_t first_separator = first_row + 4 + 8 + 1;  // 4 fields' lengths, "0"
+  for (int byte = 0; byte < 256; ++byte) {
+    std::string text = valid;
+    text[first_separator] = static_cast<char>(byte);
+    std::string reason;
+    const int rows = UnpackExact(text, &reason);
+    if (byte <= 0x01) {
+      EXPECT_EQ(rows, 3) << "separator " << byte;
+    } else {
+      EXPECT_EQ(rows, -1) << "separator " << byte;
+      EXPECT_EQ(reason, packed_scan::kRejectBadValueSeparator) << "separator " << byte;
+    }
+  }
+  for (std::size_t digit = 0; digit < 2; ++digit) {
+    std::string text = valid;
+    text[first_length + digit] = '\0';
+    std::string reason;
+    EXPECT_EQ(UnpackExact(text, &reason), -1) << "length digit " << digit;
+    EXPECT_EQ(reason, packed_scan::kRejectBadNumber) << "length digit " << digit;
+  }
+  // Without the final 0x00, the last value's length raised by one takes
+  // the text's last byte, and no byte is left for its separator.  The last
+  // row: 3 + 1 + 8 bytes of lengths, then "0", "", the code, "0.1234", each
+  // with its separator (31 bytes), then the final 0x00; the fourth
+  // field's length is the row's 11th and 12th byte.
+  const std::size_t last_length = valid.size() - 1 - 31 + 4 + 3 * 2;
+  ASSERT_EQ(static_cast<unsigned char>(valid[last_length]), 6 ^ 0xFF);
+  std::string text = valid.substr(0, valid.size() - 1);  // without the final 0x00
+  text[last_length] = static_cast<char>(7 ^ 0xFF);
+  std::string reason;
+  EXPECT_EQ(UnpackExact(text, &reason), -1);
+  EXPECT_EQ(reason, packed_scan::kRejectTruncatedRow);
 }
 
 TEST(PackerRejectTest, ValueFollowedByTheEndIsAccepted) {
