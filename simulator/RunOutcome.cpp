@@ -31,8 +31,8 @@ std::string OutcomeText(const RunEnd& end, int64_t planned_ms) {
            status + ".";
   }
   if (end.cut_at_limit) {
-    return "The host was stopped at the time limit after " + SecondsText(end.ran_ms) + " (planned " +
-           SecondsText(planned_ms) + "); its status " + status + ".";
+    return "The host was stopped at the time limit after " + SecondsText(end.ran_ms) +
+           " (planned " + SecondsText(planned_ms) + "); its status " + status + ".";
   }
   if (end.server_died) {
     return "The market-data server ended during the run after " + SecondsText(end.ran_ms) +
@@ -43,8 +43,8 @@ std::string OutcomeText(const RunEnd& end, int64_t planned_ms) {
            " before the host had run all its cycles (see -- Pace --); it was stopped and ended "
            "with status " + status + ".";
   }
-  return "The host ran for " + SecondsText(end.ran_ms) + " and ended with status " + status + ": " +
-         HostExitMeaning(end.host_exit) + ".";
+  return "The host ran for " + SecondsText(end.ran_ms) + " and ended with status " + status +
+         ": " + HostExitMeaning(end.host_exit) + ".";
 }
 
 std::string CyclesText(const SchemeInfo& scheme, const EventLogTally& tally, const RunEnd& end,
