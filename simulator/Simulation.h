@@ -1,13 +1,15 @@
 // One run of the trading-day simulator, from the run folder to the
-// summary:
-//   1. the run folder with log/, if-config.xml, pricing.ini and host.ini;
+// summary, step by step:
+//   1. the run folder with log/, its secrets, the host's target, host.ini
+//      for the run's length (RunLength.h);
 //   2. the trading database (a fresh demo day, or a copy of the user's);
-//   3. the market-data server on a free loopback port;
-//   4. the host with the plug-in and the schemes, for the run's length,
-//      with a progress line every few seconds;
+//   3. the market's side and the market-data server on a free loopback
+//      port, then if-config.xml and pricing.ini;
+//   4. the host with the plug-in and the schemes, watched until the run
+//      ends, with a progress line every few seconds (RunLoop.h);
 //   5. the host and the server stopped again (on every path: errors and
 //      Ctrl-C too);
-//   6. the summary.
+//   6. the summary (RunOutcome.h, SummaryReport.h) and the report.
 #ifndef SIMULATOR_SIMULATION_H_
 #define SIMULATOR_SIMULATION_H_
 
@@ -31,9 +33,6 @@ constexpr int kExitUsage = 2;
 constexpr int kExitRunFailed = 3;
 // Ctrl-C (or a termination request) stopped the run.
 constexpr int kExitInterrupted = 130;
-
-// Seconds between two progress lines.
-constexpr int kProgressEverySeconds = 5;
 
 class Simulation {
  public:
