@@ -187,6 +187,27 @@ void AppendTitles(const RunReport& report, const DisplayText& display, std::stri
   }
 }
 
+// A long run rolls the plug-in's log every few seconds, so a day leaves
+// thousands of files: the summary names the first ones and the last, and
+// counts those between.
+constexpr std::size_t kPluginLogsNamed = 4;
+
+void AppendPluginLogs(const std::vector<std::string>& logs, std::string* out) {
+  if (logs.empty()) {
+    *out += "  plug-in logs:        none written\n";
+    return;
+  }
+  const auto name = [out](const std::string& log) { *out += "  plug-in log:         " + log + "\n"; };
+  if (logs.size() <= kPluginLogsNamed) {
+    for (const std::string& log : logs) name(log);
+    return;
+  }
+  for (std::size_t i = 0; i + 1 < kPluginLogsNamed; ++i) name(logs[i]);
+  *out += "  plug-in logs:        " + std::to_string(logs.size() - kPluginLogsNamed) +
+          " more in the same folder, then\n";
+  name(logs.back());
+}
+
 }  // namespace
 
 std::string FormatSummary(const RunReport& report, const DisplayText& display) {
@@ -226,11 +247,7 @@ std::string FormatSummary(const RunReport& report, const DisplayText& display) {
   out += "  installation file:   " + files.installation_file + "\n";
   out += "  trading database:    " + files.database + "\n";
   out += "  event log:           " + files.event_log + "\n";
-  if (files.plugin_logs.empty()) {
-    out += "  plug-in logs:        none written\n";
-  } else {
-    for (const std::string& log : files.plugin_logs) out += "  plug-in log:         " + log + "\n";
-  }
+  AppendPluginLogs(files.plugin_logs, &out);
   out += "  host console:        " + files.host_console + "\n";
   out += "  market-data console: " + files.mdserver_console + "\n";
   out += std::string("\n") + kResourcesHeading + "\n";

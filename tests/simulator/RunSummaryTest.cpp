@@ -249,3 +249,42 @@ TEST_F(SimulatorRunSummary, TheResourcesSectionTellsTheHostsPeakResidentSet) {
 }
 
 }  // namespace
+
+// A day's run rolls the plug-in's log thousands of times: the files section
+// names the first three and the last, and counts the others.
+TEST_F(SimulatorRunSummary, TheFilesSectionNamesAFewPluginLogsAndCountsTheRest) {
+  struct Case {
+    int files;
+    int named;
+    const char* more;  // the counting line, or nullptr when every file is named
+  };
+  const Case cases[] = {{0, 0, nullptr}, {1, 1, nullptr}, {4, 4, nullptr},
+                        {5, 4, "  plug-in logs:        1 more in the same folder, then\n"},
+                        {2775, 4, "  plug-in logs:        2771 more in the same folder, then\n"}};
+  auto same = [](const std::string& text) { return text; };
+  for (const Case& c : cases) {
+    sim::RunReport report;
+    for (int i = 0; i < c.files; ++i) {
+      report.files.plugin_logs.push_back("log/CVexaMakeMarket." + std::to_string(1000 + i) + ".log");
+    }
+    const std::string text = sim::FormatSummary(report, same);
+    int named = 0;
+    for (std::size_t at = text.find("  plug-in log:  "); at != std::string::npos;
+         at = text.find("  plug-in log:  ", at + 1)) {
+      ++named;
+    }
+    EXPECT_EQ(c.named, named) << c.files << "\n" << text;
+    EXPECT_EQ(c.files == 0, text.find("  plug-in logs:        none written\n") != std::string::npos)
+        << text;
+    if (c.more != nullptr) {
+      const std::size_t more = text.find(c.more);
+      ASSERT_NE(std::string::npos, more) << text;
+      // The last file follows the count; the first ones come before it.
+      const std::string last = "log/CVexaMakeMarket." + std::to_string(1000 + c.files - 1) + ".log";
+      EXPECT_LT(more, text.find(last)) << text;
+      EXPECT_LT(text.find("log/CVexaMakeMarket.1000.log"), more) << text;
+    } else {
+      EXPECT_EQ(std::string::npos, text.find(" more in the same folder")) << text;
+    }
+  }
+}
