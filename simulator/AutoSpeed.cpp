@@ -80,28 +80,28 @@ bool FindAutoSpeed(const std::string& faketime, const std::string& self,
     arguments.insert(arguments.end(), {"--database", options.database});
   }
   if (!options.plugin.empty()) arguments.insert(arguments.end(), {"--plugin", options.plugin});
-  ChildSpec spec;
-  spec.argv = FastClockCommand(faketime, FakeTimeFormat(kProbeSpeed, 0), self, arguments);
-  spec.environment = {{kFastClockVariable, std::to_string(kProbeSpeed)}};
-  spec.output_file = platform::JoinPath(folder, kProbeConsole);
+  ChildSpec probe_run;
+  probe_run.argv = FastClockCommand(faketime, FakeTimeFormat(kProbeSpeed, 0), self, arguments);
+  probe_run.environment = {{kFastClockVariable, std::to_string(kProbeSpeed)}};
+  probe_run.output_file = platform::JoinPath(folder, kProbeConsole);
   out("vexa-simulator: --speed auto: measuring the host's cycles: " +
       std::to_string(kProbeCycles) + " cycles at x" + std::to_string(kProbeSpeed) + " in " +
       run_folder + "\n");
   ChildProcess child;
   int status = -1;
-  bool ran = child.Start(spec, error) && child.Wait(kProbeLimitMs, &status);
+  bool ran = child.Start(probe_run, error) && child.Wait(kProbeLimitMs, &status);
   if (!ran && error->empty()) *error = "the probe run did not end in time";
   if (ran && status != 0) {
     ran = false;
     *error = "the probe run ended with status " + std::to_string(status) + " (see " +
-             spec.output_file + ")";
+             probe_run.output_file + ")";
   }
   if (child.running()) child.Stop(2000);
   int64_t longest_fast_us = 0;
   if (ran && !LongestCycle(platform::JoinPath(run_folder, kProbeRecord), &longest_fast_us,
                            &probe->cycles)) {
     ran = false;
-    *error = "the probe run recorded no cycle (see " + spec.output_file + ")";
+    *error = "the probe run recorded no cycle (see " + probe_run.output_file + ")";
   }
   if (!ran) return false;  // the folder stays for a look
   probe->longest_real_us = longest_fast_us / kProbeSpeed;

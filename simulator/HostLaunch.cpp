@@ -64,8 +64,8 @@ std::string HostLaunch::HostPath(const std::string& path) const {
   return parts_.target == RunTarget::kWindows ? WindowsPathOf(path) : path;
 }
 
-ChildSpec HostLaunch::Spec(const HostCommand& command) const {
-  ChildSpec spec;
+ChildSpec HostLaunch::Child(const HostCommand& command) const {
+  ChildSpec child;
   std::vector<std::string> options = {
       "--workdir",     HostPath(command.workdir),
       "--plugin",      HostPath(plugin_),
@@ -83,15 +83,15 @@ ChildSpec HostLaunch::Spec(const HostCommand& command) const {
     std::vector<std::string> arguments = {platform::JoinPath(
         platform::JoinPath(folder_, kWindowsProgramFolder), kWindowsHostFile)};
     arguments.insert(arguments.end(), options.begin(), options.end());
-    spec.argv = prefix_->WineCommand(arguments);
-    spec.environment = prefix_->Environment();
+    child.argv = prefix_->WineCommand(arguments);
+    child.environment = prefix_->Environment();
     // The plug-in asks sqlplus for the client's version through cmd.exe;
     // Wine puts WINEPATH's folders before the system's.
-    spec.environment.push_back({kWinePathVariable, HostPath(OracleBinFolder(oracle_home_))});
-    spec.removed_environment = {kTimeZoneVariable};
+    child.environment.push_back({kWinePathVariable, HostPath(OracleBinFolder(oracle_home_))});
+    child.removed_environment = {kTimeZoneVariable};
   } else {
-    spec.argv = {tools_.host};
-    spec.argv.insert(spec.argv.end(), options.begin(), options.end());
+    child.argv = {tools_.host};
+    child.argv.insert(child.argv.end(), options.begin(), options.end());
     std::string library_path = tools_.qrydll_dir + ":" + tools_.wtuxws32_dir;
     std::string inherited;
     if (platform::ReadEnvironmentVariable(kLibraryPathVariable, &inherited) && !inherited.empty()) {
@@ -104,13 +104,13 @@ ChildSpec HostLaunch::Spec(const HostCommand& command) const {
     if (platform::ReadEnvironmentVariable(kPathVariable, &inherited) && !inherited.empty()) {
       path += ":" + inherited;
     }
-    spec.environment = {{kLibraryPathVariable, library_path},
+    child.environment = {{kLibraryPathVariable, library_path},
                         {kOracleHomeVariable, oracle_home_},
                         {kPathVariable, path}};
   }
-  spec.working_directory = command.workdir;
-  spec.output_file = command.console_file;
-  return spec;
+  child.working_directory = command.workdir;
+  child.output_file = command.console_file;
+  return child;
 }
 
 void HostLaunch::Finish() {

@@ -63,7 +63,7 @@ class HostLaunch {
   const std::string& plugin() const { return plugin_; }
 
   // How to start the host for `command`, once Prepare has succeeded.
-  ChildSpec Spec(const HostCommand& command) const;
+  ChildSpec Child(const HostCommand& command) const;
 
   // After the host has ended: ends what the target still runs (Wine's
   // server) and removes the prefix.

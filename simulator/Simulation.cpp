@@ -298,12 +298,12 @@ bool StartHost(const SimOptions& options, const RunPaths& paths, const RunLength
   // The simulator's own check has run; the host repeats it.
   command.force = options.force;
   command.cycle_record = watched->cycle_record;
-  const ChildSpec host_spec = launch.Spec(command);
+  const ChildSpec host_child = launch.Child(command);
   // The market opens before the host starts: its first quotes and quote
   // request stand at the first cycle of either target's host, however long
   // that host takes to start (vexa-host.exe under Wine takes longer).
   market->Tick(NowMs());
-  if (!host->Start(host_spec, error)) return false;
+  if (!host->Start(host_child, error)) return false;
   watched->started_ms = NowMs();
   watched->started_real_us = RealMicros();
   out("vexa-simulator: host (pid " + std::to_string(host->pid()) + ") runs " +

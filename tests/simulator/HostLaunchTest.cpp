@@ -47,13 +47,13 @@ TEST(HostLaunch, TheLinuxHostRunsTheCommandWithItsLibrariesAndOracleHome) {
   command.cycles = 7;
   command.period_ms = 250;
   command.console_file = "/runs/one/host-console.log";
-  const sim::ChildSpec spec = launch.Spec(command);
-  ASSERT_GE(spec.argv.size(), 2u);
-  EXPECT_EQ(tools.host, spec.argv.front());
-  EXPECT_EQ(command.host_config, spec.argv.back());
-  auto value_of = [&spec](const std::string& option) {
-    const auto found = std::find(spec.argv.begin(), spec.argv.end(), option);
-    return found != spec.argv.end() && found + 1 != spec.argv.end() ? *(found + 1) : "";
+  const sim::ChildSpec child = launch.Child(command);
+  ASSERT_GE(child.argv.size(), 2u);
+  EXPECT_EQ(tools.host, child.argv.front());
+  EXPECT_EQ(command.host_config, child.argv.back());
+  auto value_of = [&child](const std::string& option) {
+    const auto found = std::find(child.argv.begin(), child.argv.end(), option);
+    return found != child.argv.end() && found + 1 != child.argv.end() ? *(found + 1) : "";
   };
   EXPECT_EQ("/runs/one", value_of("--workdir"));
   EXPECT_EQ(parts.plugin, value_of("--plugin"));
@@ -61,11 +61,11 @@ TEST(HostLaunch, TheLinuxHostRunsTheCommandWithItsLibrariesAndOracleHome) {
   EXPECT_EQ("250", value_of("--period-ms"));
   EXPECT_EQ("log/host-events.log", value_of("--event-log"));
   EXPECT_FALSE(value_of("--terminal-encoding").empty());
-  EXPECT_EQ(command.workdir, spec.working_directory);
-  EXPECT_EQ(command.console_file, spec.output_file);
+  EXPECT_EQ(command.workdir, child.working_directory);
+  EXPECT_EQ(command.console_file, child.output_file);
   const std::string libraries = "/build/qrydll:/build/wtuxws32";
   bool library_path = false;
-  for (const auto& variable : spec.environment) {
+  for (const auto& variable : child.environment) {
     if (variable.first == "LD_LIBRARY_PATH") {
       library_path = variable.second.compare(0, libraries.size(), libraries) == 0;
     }
