@@ -41,7 +41,6 @@
 #include "platform/environment.h"
 #include "platform/file_system.h"
 #include "report/ReportCommand.h"
-#include "text/TextEncoding.h"
 
 namespace sim {
 namespace {
@@ -63,10 +62,6 @@ constexpr std::size_t kConsoleLinesShown = 8;
 
 int64_t NowMs() { return platform::CurrentClock()->NowMicros() / 1000; }
 
-std::string Display(const std::string& gbk) {
-  static const std::string terminal = host::TerminalEncoding();
-  return host::ConvertTextForDisplay(gbk, host::kGbkEncoding, terminal);
-}
 
 std::string AsStored(const std::string& gbk) { return gbk; }
 
@@ -310,8 +305,9 @@ bool StartHost(const SimOptions& options, const RunPaths& paths, const RunLength
       std::to_string(schemes.size()) + " schemes, " + std::to_string(length.planned_cycles) +
       " cycles each, one every " + std::to_string(length.period_ms) + " ms\n");
   for (const SchemeInfo& scheme : schemes) {
-    out("  " + Display(scheme.task_name) + ": scheme " + std::to_string(scheme.scheme_id) + ", " +
-        MarketName(scheme.market) + ", " + RunStrategyName(scheme.run_strategy) + "\n");
+    out("  " + report::ForTerminal(scheme.task_name) + ": scheme " +
+        std::to_string(scheme.scheme_id) + ", " + MarketName(scheme.market) + ", " +
+        RunStrategyName(scheme.run_strategy) + "\n");
   }
   if (length.speed != 1) {
     out("vexa-simulator: every process of the run is on one clock " +
@@ -356,7 +352,7 @@ std::string PaceText(const RunLength& length, const RunEnd& end,
   pace_facts.real_us = end.ran_real_us;
   for (const SchemeInfo& scheme : schemes) {
     PaceFacts::Scheme paced;
-    paced.name = Display(scheme.task_name);
+    paced.name = report::ForTerminal(scheme.task_name);
     paced.started = tally.started_handles().count(scheme.handle) != 0;
     const auto found = pace.schemes().find(scheme.handle);
     if (found != pace.schemes().end()) paced.pace = found->second;
@@ -409,12 +405,12 @@ void TellSummary(const RunPaths& paths, const RunReport& report, const Simulatio
   std::string obligations_shown, obligations_stored;
   report::RunReportData measured;
   if (report::MakeRunReport(paths.folder, "", &measured, &error)) {
-    obligations_shown = report::ReportLines(measured, Display);
+    obligations_shown = report::ReportLines(measured, report::ForTerminal);
     obligations_stored = report::ReportLines(measured, AsStored);
   } else {
     obligations_shown = obligations_stored = "\n-- Obligations --\n  no report: " + error + "\n";
   }
-  out(FormatSummary(report, Display) + obligations_shown);
+  out(FormatSummary(report, report::ForTerminal) + obligations_shown);
   if (!WritePrivateFile(paths.In(kSummaryFile), FormatSummary(report, AsStored) +
                                                     obligations_stored, &error)) {
     err("vexa-simulator: " + error + "\n");
@@ -505,7 +501,7 @@ int Simulation::Run() {
                  &watched, out_, &error)) {
     return fail(kExitSetup, error);
   }
-  RunLoop loop(length, options_.day, schemes, Display, out_);
+  RunLoop loop(length, options_.day, schemes, report::ForTerminal, out_);
   RunEnd end = loop.Watch(watched);
 
   // 5. Stop what was started.

@@ -21,12 +21,12 @@ namespace {
 const char kObligationsOption[] = "--obligations";
 const char kProgram[] = "vexa-simulator report";
 
+}  // namespace
+
 std::string ForTerminal(const std::string& gbk) {
   static const std::string terminal = host::TerminalEncoding();
   return host::ConvertTextForDisplay(gbk, host::kGbkEncoding, terminal);
 }
-
-}  // namespace
 
 const char kReportUsage[] =
     "usage: vexa-simulator report RUNFOLDER [options]\n"

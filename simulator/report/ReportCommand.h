@@ -25,6 +25,9 @@ extern const char kReportUsage[];
 
 using DisplayText = std::string (*)(const std::string& gbk);
 
+// A text of the system's (GBK) in the encoding of this terminal.
+std::string ForTerminal(const std::string& gbk);
+
 // Writes the report files of `folder` with the obligations of
 // `obligations_path` ("" = the folder's obligations.ini); `*report`
 // receives what was measured.

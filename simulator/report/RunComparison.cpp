@@ -10,7 +10,6 @@
 #include "platform/file_system.h"
 #include "report/ReportCommand.h"
 #include "shared/CommandLine.h"
-#include "text/TextEncoding.h"
 
 namespace sim {
 namespace report {
@@ -21,10 +20,6 @@ const char kNone[] = "-";
 constexpr int kLabelWidth = 38;
 constexpr int kColumnWidth = 60;
 
-std::string ForTerminal(const std::string& gbk) {
-  static const std::string terminal = host::TerminalEncoding();
-  return host::ConvertTextForDisplay(gbk, host::kGbkEncoding, terminal);
-}
 std::string AsStored(const std::string& gbk) { return gbk; }
 
 std::string Fixed(double value, int decimals) {
